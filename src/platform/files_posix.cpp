@@ -1,0 +1,31 @@
+// Files and folders on Linux: Shift-JIS paths become UTF-8, and backslashes (now only real
+// separators, since the text is decoded first) become slashes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+static std::string native_path(const char* path)
+{
+    std::string p = sjis_to_utf8(path ? path : "");
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+FILE* open_file(const char* path, const char* mode) { return fopen(native_path(path).c_str(), mode); }
+
+bool delete_file(const char* path) { return unlink(native_path(path).c_str()) == 0 || errno == ENOENT; }
+
+bool make_folder(const char* path)
+{
+    std::string p = native_path(path);
+    struct stat st;
+    return mkdir(p.c_str(), 0777) == 0 || (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+int file_seek(FILE* file, int64_t offset, int whence) { return fseeko(file, (off_t)offset, whence); }
+
+int64_t file_tell(FILE* file) { return (int64_t)ftello(file); }

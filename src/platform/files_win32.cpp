@@ -1,0 +1,32 @@
+// Files and folders on Windows, through the wide-character calls so that Japanese names work
+// on every system locale.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/win32_text.h"
+
+FILE* open_file(const char* path, const char* mode)
+{
+    std::wstring wmode = sjis_to_wide(mode ? mode : "");
+    return _wfopen(sjis_to_wide(path ? path : "").c_str(), wmode.c_str());
+}
+
+bool delete_file(const char* path)
+{
+    std::wstring w = sjis_to_wide(path ? path : "");
+    return DeleteFileW(w.c_str()) || GetFileAttributesW(w.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool make_folder(const char* path)
+{
+    std::wstring w = sjis_to_wide(path ? path : "");
+    if (CreateDirectoryW(w.c_str(), nullptr)) return true;
+    DWORD attr = GetFileAttributesW(w.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int file_seek(FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence); }
+
+int64_t file_tell(FILE* file) { return _ftelli64(file); }

@@ -1,0 +1,46 @@
+// The few services the program needs from the system, as plain functions.
+//
+// Texts and paths are the program's own Shift-JIS bytes. Paths are formed the Windows way
+// (backslash separators); each implementation decodes them before use, so the 0x5C second
+// byte of characters such as "ソ" or "表" is never taken for a separator.
+//
+// Two implementations are chosen at link time: the Win32 one for the program, and a headless
+// one for tests (platform/headless) that records what was shown and answers from a script.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// A window of the program (an HWND on Windows); null means no owner.
+typedef void* WindowHandle;
+
+// Message box styles and answers; the values are those of the Win32 API.
+enum : unsigned {
+    BOX_OK = 0x0,
+    BOX_YESNO = 0x4,
+    BOX_ICON_ERROR = 0x10,
+    BOX_ICON_QUESTION = 0x20,
+    BOX_ICON_WARNING = 0x30,
+    BOX_ICON_INFORMATION = 0x40,
+};
+enum : int { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_YES = 6, ANSWER_NO = 7 };
+
+// Shows a modal message box and returns the button the user chose (ANSWER_*).
+int message_box(WindowHandle owner, const char* text, const char* caption, unsigned style);
+
+// Opens a file with an fopen mode ("rb", "wb", "r+b", ...); null on failure.
+FILE* open_file(const char* path, const char* mode);
+// Deletes a file; true when it is gone.
+bool delete_file(const char* path);
+// Creates a folder (its parent must exist); true when it exists afterwards.
+bool make_folder(const char* path);
+// 64-bit seek and position of an open file (fseek/ftell take a 32-bit long on Windows).
+int file_seek(FILE* file, int64_t offset, int whence);
+int64_t file_tell(FILE* file);
+
+// Shift-JIS (code page 932) to UTF-8, for logs and test output; undecodable bytes become '?'.
+std::string sjis_to_utf8(std::string_view sjis);
+// UTF-8 to Shift-JIS; characters without a Shift-JIS form become '?'.
+std::string utf8_to_sjis(std::string_view utf8);

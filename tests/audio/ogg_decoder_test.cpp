@@ -1,0 +1,133 @@
+// Decoding OGG Vorbis recordings into WAV files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio/ogg_decoder.h"
+#include "audio/wav_file.h"
+#include "platform/headless/headless.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct WavData {
+    int32_t channels = 0, rate = 0, bits = 0;
+    Bytes pcm;
+};
+
+WavData load_wav(const std::string& path)
+{
+    WavData w;
+    FILE* f = open_file(path.c_str(), "rb");
+    if (!f) {
+        ADD_FAILURE() << "cannot open " << u8(path);
+        return w;
+    }
+    int32_t size = find_wav_data(f, &w.channels, &w.rate, &w.bits);
+    w.pcm.resize(size_t(wav_data_present(f, size)));
+    w.pcm.resize(fread(w.pcm.data(), 1, w.pcm.size(), f));
+    fclose(f);
+    return w;
+}
+
+}  // namespace
+
+TEST(DecodeOgg, MatchesTheReferenceDecoderToolSampleForSample)
+{
+    struct Case {
+        const char* ogg;
+        const char* reference;
+        int32_t channels, rate;
+    } cases[] = {
+        {"tone.ogg", "tone.oggdec.wav", 2, 44100},
+        {"mono22k.ogg", "mono22k.oggdec.wav", 1, 22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ogg);
+        std::string out = scratch_path("decoded.wav");
+        ASSERT_EQ(decode_ogg(fixture_path(c.ogg).c_str(), out.c_str()), 1);
+        WavData ours = load_wav(out), ref = load_wav(fixture_path(c.reference));
+        EXPECT_EQ(ours.channels, c.channels);
+        EXPECT_EQ(ours.rate, c.rate);
+        EXPECT_EQ(ours.bits, 16);
+        ASSERT_EQ(ours.pcm.size(), ref.pcm.size());
+        // The program's own layout: 44-byte header, sizes patched.
+        Bytes file = read_bytes(out);
+        EXPECT_EQ(file.size(), 44 + ours.pcm.size());
+        EXPECT_EQ(file[16], 16);
+        std::vector<int32_t> a = samples16(ours.pcm), b = samples16(ref.pcm);
+#ifdef _WIN32
+        // The Windows build of the decoder library rounds its float output alike but not always
+        // to the same integer.
+        const int tolerance = 1;
+#else
+        const int tolerance = 0;
+#endif
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i] - b[i]) > tolerance) ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+TEST(DecodeOgg, DecodesWhatTheEncoderWroteInItsRateAndChannels)
+{
+    PcmFormat format{16, 32000, 2};
+    std::vector<int32_t> left = sine(300, 12000, 32000, 16000), both;
+    for (int32_t s : left) {
+        both.push_back(s);
+        both.push_back(-s / 2);
+    }
+    std::string ogg = scratch_path("encoded.ogg"), out = scratch_path("encoded.wav");
+    ASSERT_TRUE(encode_ogg(ogg, format, pcm16(both)));
+    ASSERT_EQ(decode_ogg(ogg.c_str(), out.c_str()), 1);
+    WavData w = load_wav(out);
+    EXPECT_EQ(w.channels, 2);
+    EXPECT_EQ(w.rate, 32000);
+    EXPECT_EQ(w.pcm.size(), both.size() * 2);
+}
+
+TEST(DecodeOgg, JapaneseFolderNames)
+{
+    std::string folder = scratch_path("@読手ソ");
+    ASSERT_TRUE(make_folder(folder.c_str()));
+    std::string ogg = folder + "\\表_001_1.ogg", out = folder + "\\表.wav";
+    write_bytes(ogg, read_bytes(fixture_path("mono22k.ogg")));
+    EXPECT_EQ(decode_ogg(ogg.c_str(), out.c_str()), 1);
+    EXPECT_EQ(load_wav(out).rate, 22050);
+}
+
+TEST(DecodeOgg, BadFilesFailAndLeaveNoWavFileBehind)
+{
+    Bytes good = read_bytes(fixture_path("tone.ogg"));
+    ASSERT_GT(good.size(), 4000u);
+    Bytes damaged = good;
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 200; ++i) damaged[i] ^= 0x5A;
+    Bytes stray = good;
+    stray.insert(stray.end(), {'O', 'g', 'g', 'S', 0});  // the start of a page that never came
+    struct Case {
+        const char* name;
+        bool exists;
+        Bytes bytes;
+    } cases[] = {
+        {"missing", false, {}},
+        {"empty", true, {}},
+        {"cut in half", true, Bytes(good.begin(), good.begin() + good.size() / 2)},
+        {"last byte missing", true, Bytes(good.begin(), good.end() - 1)},
+        {"torn last page", true, stray},
+        {"headers only", true, Bytes(good.begin(), good.begin() + 200)},
+        {"a WAV file", true, make_wav({16, 22050, 1}, Bytes(4000, 1))},
+        {"damaged inside", true, damaged},
+    };
+    headless_reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in = scratch_path("bad.ogg"), out = scratch_path("bad-out.wav");
+        delete_file(in.c_str());
+        delete_file(out.c_str());
+        if (c.exists) write_bytes(in, c.bytes);
+        EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), 0);
+        EXPECT_FALSE(file_exists(out));
+    }
+    EXPECT_TRUE(headless_shown_boxes().empty());  // the callers tell the user
+}
