@@ -19,34 +19,49 @@ static int seek_callback(void* file, ogg_int64_t offset, int whence) { return fi
 
 static long tell_callback(void* file) { return (long)file_tell((FILE*)file); }
 
-// True when the file ends with a complete page that closes its stream. A file cut short (a
-// broken copy or download) loses its last pages; the library itself would decode what is left
-// and report success.
-static bool ends_with_stream_end(FILE* file)
+// True when every page of the file is intact and in sequence and the last one closes the
+// stream. The library skips a damaged page, and stops at a missing end, without a word, and
+// a recording cut short or damaged would then play as if it were whole. Reading the pages
+// costs little beside decoding them.
+static bool stream_is_whole(FILE* file)
 {
-    // A page is at most 65307 bytes, so the last two 64 KiB hold the last page whole.
-    const int64_t tail_size = 2 * 65536;
-    if (file_seek(file, 0, SEEK_END) != 0) return false;
-    int64_t size = file_tell(file);
-    int64_t start = size > tail_size ? size - tail_size : 0;
-    if (file_seek(file, start, SEEK_SET) != 0) return false;
-
+    if (file_seek(file, 0, SEEK_SET) != 0) return false;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(size - start));
-    size_t got = fread(buffer, 1, size_t(size - start), file);
-    ogg_sync_wrote(&sync, long(got));
-    bool last_is_end = false;
-    int64_t consumed = 0;
     ogg_page page;
+    bool whole = true, ended = false, any = false;
+    long serial = 0, next_page = 0;
     for (;;) {
         long n = ogg_sync_pageseek(&sync, &page);
-        if (n == 0) break;  // only an incomplete page (or nothing) is left
-        consumed += n < 0 ? -n : n;
-        if (n > 0) last_is_end = ogg_page_eos(&page) != 0;
+        if (n < 0) {  // bytes that are not a page, or a page that fails its checksum
+            if (ended) continue;  // a tag or padding after the end harms nothing
+            whole = false;
+            break;
+        }
+        if (n > 0) {
+            // A chained file starts each of its streams afresh; otherwise pages count up.
+            if (ogg_page_bos(&page)) {
+                serial = ogg_page_serialno(&page);
+                next_page = ogg_page_pageno(&page);
+            }
+            if (ogg_page_serialno(&page) != serial || ogg_page_pageno(&page) != next_page) {
+                whole = false;
+                break;
+            }
+            next_page++;
+            ended = ogg_page_eos(&page) != 0;
+            any = true;
+            continue;
+        }
+        char* buffer = ogg_sync_buffer(&sync, 1 << 16);
+        size_t got = fread(buffer, 1, 1 << 16, file);
+        if (got == 0) break;
+        ogg_sync_wrote(&sync, long(got));
     }
+    // Bytes still buffered at the end are a page that never came whole.
+    if (sync.fill > sync.returned && !ended) whole = false;
     ogg_sync_clear(&sync);
-    return last_is_end && consumed == int64_t(got);
+    return whole && any && ended;
 }
 
 // Decodes an opened stream into the WAV file out; false on a damaged stream or a failed write.
@@ -74,8 +89,7 @@ static bool decode_stream(OggVorbis_File* vf, FILE* out, WavSizeFields* fields)
         if (fwrite(pcm.data(), 1, size_t(n), out) != size_t(n)) return false;
         frames += n / frame_bytes;
     }
-    // A damaged page is skipped by the library without a word; the recording then comes out
-    // shorter than its own end position says.
+    // The decoded length must be the one the stream's own end position gives.
     return frames == ov_pcm_total(vf, -1);
 }
 
@@ -83,7 +97,7 @@ int decode_ogg(const char* ogg_path, const char* wav_path)
 {
     FILE* in = open_file(ogg_path, "rb");
     if (!in) return 0;
-    if (!ends_with_stream_end(in) || file_seek(in, 0, SEEK_SET) != 0) {
+    if (!stream_is_whole(in) || file_seek(in, 0, SEEK_SET) != 0) {
         fclose(in);
         return 0;
     }

@@ -103,8 +103,8 @@ TEST(DecodeOgg, BadFilesFailAndLeaveNoWavFileBehind)
     ASSERT_GT(good.size(), 4000u);
     Bytes damaged = good;
     for (size_t i = good.size() / 2; i < good.size() / 2 + 200; ++i) damaged[i] ^= 0x5A;
-    Bytes stray = good;
-    stray.insert(stray.end(), {'O', 'g', 'g', 'S', 0});  // the start of a page that never came
+    Bytes cut_before_end = good;
+    cut_before_end.resize(good.size() - 300);
     struct Case {
         const char* name;
         bool exists;
@@ -114,7 +114,7 @@ TEST(DecodeOgg, BadFilesFailAndLeaveNoWavFileBehind)
         {"empty", true, {}},
         {"cut in half", true, Bytes(good.begin(), good.begin() + good.size() / 2)},
         {"last byte missing", true, Bytes(good.begin(), good.end() - 1)},
-        {"torn last page", true, stray},
+        {"last page torn", true, cut_before_end},
         {"headers only", true, Bytes(good.begin(), good.begin() + 200)},
         {"a WAV file", true, make_wav({16, 22050, 1}, Bytes(4000, 1))},
         {"damaged inside", true, damaged},
@@ -130,4 +130,14 @@ TEST(DecodeOgg, BadFilesFailAndLeaveNoWavFileBehind)
         EXPECT_FALSE(file_exists(out));
     }
     EXPECT_TRUE(headless_shown_boxes().empty());  // the callers tell the user
+}
+
+TEST(DecodeOgg, BytesAfterTheEndOfTheStreamAreHarmless)
+{
+    Bytes tagged = read_bytes(fixture_path("mono22k.ogg"));
+    for (const char* c = "TAG trailing bytes some tools append"; *c; ++c) tagged.push_back(uint8_t(*c));
+    std::string in = scratch_path("tagged.ogg"), out = scratch_path("tagged.wav");
+    write_bytes(in, tagged);
+    EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), 1);
+    EXPECT_TRUE(file_exists(out));
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
+# Windows libraries once, builds and runs the native suite, then the same suite cross-compiled
+# for Windows and run under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+bash scripts/install-packages.sh
+bash scripts/build-mingw-deps.sh
+
+mkdir -p build
+echo "== native build and tests"
+cmake --preset native > build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
+cmake --build --preset native -j"$jobs"
+ctest --preset native -j"$jobs"
+
+echo "== Windows build and tests under Wine"
+cmake --preset windows > build/configure-windows.log 2>&1 || { cat build/configure-windows.log; exit 1; }
+cmake --build --preset windows -j"$jobs"
+ctest --preset windows
