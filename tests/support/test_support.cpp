@@ -80,7 +80,10 @@ void put_u32(Bytes& b, uint32_t v)
     put_u16(b, v >> 16);
 }
 
-void put_tag(Bytes& b, const char* four) { b.insert(b.end(), four, four + 4); }
+void put_tag(Bytes& b, const char* four)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(four[i]));
+}
 
 Bytes make_wav(const PcmFormat& format, const Bytes& pcm)
 {
