@@ -3,6 +3,7 @@
 #include "audio/ogg_decoder.h"
 
 #include <ogg/ogg.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS  // the decoder brings its own file callbacks
 #include <vorbis/vorbisfile.h>
 
 #include <vector>
