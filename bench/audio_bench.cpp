@@ -51,15 +51,7 @@ bool file_present(const std::string& path)
 std::vector<uint8_t> read_pcm(const std::string& path, PcmFormat* format)
 {
     std::vector<uint8_t> pcm;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return pcm;
-    int32_t len = find_wav_data(f, &format->channels, &format->sample_rate, &format->bits_per_sample);
-    len = wav_data_present(f, len);
-    if (len > 0) {
-        pcm.resize(size_t(len));
-        pcm.resize(std::fread(pcm.data(), 1, pcm.size(), f));
-    }
-    std::fclose(f);
+    if (!read_wav_pcm(path.c_str(), format, &pcm)) pcm.clear();
     return pcm;
 }
 

@@ -38,11 +38,9 @@ int main()
     printf("decoded %s: %d Hz, %d bit, %d channel(s), %.3f s\n", ogg, sample_rate, bits, channels, total);
     printf("HEAD %.3f s, TAIL %.3f s (expected about 0.500 and 0.700)\n", head, total - tail);
 
-    FILE* f = open_file(wav, "rb");
-    int32_t len = wav_data_present(f, find_wav_data(f, nullptr, nullptr, nullptr));
-    std::vector<uint8_t> data(static_cast<size_t>(len));
-    len = int32_t(fread(data.data(), 1, data.size(), f));
-    fclose(f);
+    std::vector<uint8_t> data;
+    if (!read_wav_pcm(wav, nullptr, &data)) return 1;
+    const int32_t len = int32_t(data.size());
 
     double ratio = std::pow(2.0, -2 / 12.0);  // two semitones up
     std::vector<uint8_t> higher(size_t(resample_output_length(len, ratio, 16, 1)));

@@ -5,7 +5,6 @@
 
 #include "audio/pcm.h"
 #include "audio/wav_file.h"
-#include "platform/platform.h"
 #include "settings/settings.h"
 
 int64_t silence_threshold(int bits, double threshold)
@@ -41,14 +40,10 @@ int32_t find_last_loud(const uint8_t* buffer, int32_t start, int bits, int chann
 int read_wav_file(const char* path, double* head, double* tail, double* total, int32_t* channels,
                   int32_t* sample_rate, int32_t* bits)
 {
-    FILE* file = open_file(path, "rb");
-    if (!file) return 0;
-    int32_t ch = 0, rate = 0, width = 0;
-    int32_t declared = find_wav_data(file, &ch, &rate, &width);
-    if (declared == 0) {
-        fclose(file);
-        return 0;
-    }
+    PcmFormat format;
+    std::vector<uint8_t> block;
+    if (!read_wav_pcm(path, &format, &block)) return 0;
+    const int32_t ch = format.channels, rate = format.sample_rate, width = format.bits_per_sample;
     if (channels) *channels = ch;
     if (sample_rate) *sample_rate = rate;
     if (bits) *bits = width;
@@ -57,18 +52,11 @@ int read_wav_file(const char* path, double* head, double* tail, double* total, i
     int32_t frame = frame_size(width, ch);
     int64_t bytes_per_second = (int64_t(width) * rate * ch) / 8;
     // A format the program cannot measure (no frames, no time) is not a usable clip.
-    if (frame == 0 || bytes_per_second <= 0) {
-        fclose(file);
-        return 0;
-    }
+    if (frame == 0 || bytes_per_second <= 0) return 0;
 
-    int32_t len = wav_data_present(file, declared);
-    std::vector<uint8_t> block(size_t(len) + frame, 0);
-    size_t got = fread(block.data(), 1, size_t(len), file);
-    (void)got;  // a short read leaves zeros
-    fclose(file);
-
-    // The block has a frame of zeros beyond len, so a partial last frame reads inside it.
+    const int32_t len = int32_t(block.size());
+    // A frame of zeros beyond len, so that a partial last frame reads inside the block.
+    block.resize(block.size() + size_t(frame), 0);
     int32_t head_offset = len > 0 ? find_first_loud(block.data(), len, width, ch, threshold) : 0;
     int32_t tail_offset = find_last_loud(block.data(), len - frame, width, ch, threshold);
     double bps = double(bytes_per_second);

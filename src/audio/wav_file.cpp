@@ -85,6 +85,21 @@ int32_t wav_data_present(FILE* file, int32_t declared)
     return left < declared ? int32_t(left) : declared;
 }
 
+bool read_wav_pcm(const char* path, PcmFormat* format, std::vector<uint8_t>* pcm)
+{
+    FILE* file = open_file(path, "rb");
+    if (!file) return false;
+    PcmFormat f;
+    int32_t declared = find_wav_data(file, &f.channels, &f.sample_rate, &f.bits_per_sample);
+    int32_t len = wav_data_present(file, declared);
+    pcm->assign(size_t(len), 0);
+    size_t got = fread(pcm->data(), 1, pcm->size(), file);
+    (void)got;  // a short read leaves zeros
+    fclose(file);
+    if (format) *format = f;
+    return declared != 0;
+}
+
 int append_wav_data(FILE* out, const char* path)
 {
     FILE* in = open_file(path, "rb");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "audio/pcm.h"
 
@@ -33,6 +34,11 @@ int32_t find_wav_data(FILE* file, int32_t* channels, int32_t* sample_rate, int32
 // take this many: a header that claims more than the file holds must not make the program
 // allocate or write the difference.
 int32_t wav_data_present(FILE* file, int32_t declared);
+
+// Reads the PCM data of the WAV file at path (the bytes the file holds, see wav_data_present)
+// and its format. false when the file cannot be opened or find_wav_data fails (its message is
+// shown) or finds no data.
+bool read_wav_pcm(const char* path, PcmFormat* format, std::vector<uint8_t>* pcm);
 
 // Appends the PCM data of the WAV file at path to the end of out. 1 on success, 0 when the file
 // cannot be opened, fails a check (message shown), has no data or the write fails.

@@ -18,15 +18,11 @@ struct WavData {
 WavData load_wav(const std::string& path)
 {
     WavData w;
-    FILE* f = open_file(path.c_str(), "rb");
-    if (!f) {
-        ADD_FAILURE() << "cannot open " << u8(path);
-        return w;
-    }
-    int32_t size = find_wav_data(f, &w.channels, &w.rate, &w.bits);
-    w.pcm.resize(size_t(wav_data_present(f, size)));
-    w.pcm.resize(fread(w.pcm.data(), 1, w.pcm.size(), f));
-    fclose(f);
+    PcmFormat format;
+    if (!read_wav_pcm(path.c_str(), &format, &w.pcm)) ADD_FAILURE() << "cannot read " << u8(path);
+    w.channels = format.channels;
+    w.rate = format.sample_rate;
+    w.bits = format.bits_per_sample;
     return w;
 }
 
