@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/platform.h"
 
@@ -29,3 +30,16 @@ bool make_folder(const char* path)
 int file_seek(FILE* file, int64_t offset, int whence) { return fseeko(file, (off_t)offset, whence); }
 
 int64_t file_tell(FILE* file) { return (int64_t)ftello(file); }
+
+bool path_exists(const char* path)
+{
+    struct stat st;
+    return stat(native_path(path).c_str(), &st) == 0;
+}
+
+bool replace_file(const char* from, const char* to)
+{
+    return rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
+}
+
+bool sync_file(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }

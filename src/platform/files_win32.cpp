@@ -2,6 +2,8 @@
 // on every system locale.
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -30,3 +32,17 @@ bool make_folder(const char* path)
 int file_seek(FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence); }
 
 int64_t file_tell(FILE* file) { return _ftelli64(file); }
+
+bool path_exists(const char* path)
+{
+    return GetFileAttributesW(sjis_to_wide(path ? path : "").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool replace_file(const char* from, const char* to)
+{
+    std::wstring wfrom = sjis_to_wide(from ? from : "");
+    std::wstring wto = sjis_to_wide(to ? to : "");
+    return MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool sync_file(FILE* file) { return fflush(file) == 0 && _commit(_fileno(file)) == 0; }

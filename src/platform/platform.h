@@ -40,7 +40,53 @@ bool make_folder(const char* path);
 int file_seek(FILE* file, int64_t offset, int whence);
 int64_t file_tell(FILE* file);
 
+// True when a file or folder exists at the path.
+bool path_exists(const char* path);
+// Renames a file over another in one step: afterwards the target holds either its old or its
+// new contents, never a mixture, even if the process is killed. True on success.
+bool replace_file(const char* from, const char* to);
+// Flushes an open file's data through to the disk. True on success.
+bool sync_file(FILE* file);
+
 // Shift-JIS (code page 932) to UTF-8, for logs and test output; undecodable bytes become '?'.
 std::string sjis_to_utf8(std::string_view sjis);
 // UTF-8 to Shift-JIS; characters without a Shift-JIS form become '?'.
 std::string utf8_to_sjis(std::string_view utf8);
+
+// --- Clock -------------------------------------------------------------------------------------
+// The local wall-clock time, as the system gives it (day counts from 1).
+struct LocalTime {
+    int year, month, day, hour, minute, second, milliseconds;
+};
+LocalTime local_time();
+
+// --- The main window ---------------------------------------------------------------------------
+// The program's main window, or null before it exists.
+WindowHandle main_window();
+void set_main_window(WindowHandle window);
+// Sets the caption of a window.
+void set_window_text(WindowHandle window, const char* text);
+// Sets the text of a control of a window (a dialog item, by its id).
+void set_item_text(WindowHandle window, int item, const char* text);
+// Asks a window to refresh what it shows (WM_USER with zero parameters, sent).
+void send_refresh(WindowHandle window);
+
+// --- The main window's menu, items addressed by command id, at any depth ---------------------
+// Whether the item carries a check mark (false when there is no such item).
+bool menu_item_checked(int command);
+// Sets or clears the check mark; false when there is no such item.
+bool menu_check_item(int command, bool checked);
+// Inserts a string item (or, with text null, a separator) just before the item with command
+// `before`, in the same popup; false when `before` is not found.
+bool menu_insert_before(int before, int command, const char* text, bool checked);
+// Deletes the item with the command; false when it is not found.
+bool menu_delete_item(int command);
+// Deletes the item directly above the item with the command, in its popup; false when there is
+// none.
+bool menu_delete_item_above(int command);
+// Redraws the menu bar after changes.
+void menu_redraw();
+
+// --- Wave output -------------------------------------------------------------------------------
+// Stops any playback: resets the device, unprepares whichever buffer is prepared and closes it.
+void stop_wave_output();

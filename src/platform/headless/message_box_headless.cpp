@@ -21,7 +21,7 @@ const std::vector<ShownBox>& headless_shown_boxes() { return g_shown_boxes; }
 
 void headless_queue_answer(int answer) { g_queued_answers.push_back(answer); }
 
-void headless_reset()
+void headless_reset_boxes()
 {
     g_shown_boxes.clear();
     g_queued_answers.clear();

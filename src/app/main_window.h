@@ -1,0 +1,30 @@
+// The main window's title, read button and menu helpers, used by every part of the program.
+#pragma once
+
+#include "platform/platform.h"
+
+enum {
+    COMMAND_AUTO_READ = 1005,    // "自動詠唱(&A)": checked while auto-read is on
+    COMMAND_RANDOM_READ = 1006,  // "ランダム詠唱(&R)": checked while random reading is on
+    ITEM_READ_BUTTON = 1101,
+};
+
+// The open adjustment windows (volume, pitch, speed), null when closed.
+extern WindowHandle g_adjustment_windows[3];
+
+// Shows "ひなれこた ( position / InSetCount ) <active set title>" as the main window's caption,
+// then asks each open adjustment window to refresh, in the order volume, pitch, speed.
+void update_title(int position);
+// The read button's text ("詠む" or "中断").
+void set_read_button_text(const char* text);
+
+// Whether the menu item carries a check mark.
+bool has_check_mark(int command);
+// Sets or clears a check mark and redraws the menu bar; false when there is no such item.
+bool set_menu_check(int command, bool checked);
+// Checks `chosen` and unchecks every other item of the run first, first + 1, ... that ends at the
+// first missing command, redrawing the menu bar after each.
+void check_menu_radio(int first, int chosen);
+
+// Random reading mode: on while "ランダム詠唱(&R)" carries its check mark.
+bool random_reading_mode();

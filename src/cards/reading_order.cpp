@@ -1,0 +1,1 @@
+#include "cards/reading_order.h"

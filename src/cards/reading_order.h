@@ -1,0 +1,39 @@
+// The shuffled order of the hundred cards and the position reached in it, kept across restarts
+// in yomilist.txt and yominum.txt beside the executable.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The shuffled card list; positions count only its cards of the active set.
+extern std::vector<int32_t> g_reading_order;
+// The position whose upper verse was read last (0: none yet, the prelude poem); -1 before
+// start-up.
+extern int32_t g_reading_position;
+// The position whose upper verse is read next; -1 until chosen.
+extern int32_t g_next_position;
+// Set once the next position of random reading mode has been drawn after a reading.
+extern bool g_next_chosen;
+
+// Shuffles the hundred cards, writes yomilist.txt, stops playback, starts the game again at
+// position 0, reloads the order from the file and saves the position. Returns save_position's
+// result.
+int restart_reading();
+// Shows the position in the title and, unless in random reading mode, writes it to
+// yominum.txt. 0 when the file could not be written, 1 otherwise.
+int save_position(int32_t position);
+// Reads the position from yominum.txt (0 when missing).
+void load_position();
+// Reads the order from yomilist.txt (empty when missing).
+void load_order();
+// The card at a reading position, or 0 (the prelude poem, or beyond the last card).
+int32_t position_to_card(int32_t position);
+// How many in-set cards precede the card in the order, or -1 when it is not there.
+int32_t card_to_position(int32_t card);
+// Makes the card the one read last (before false) or the one read next (before true).
+void jump_to_card(int32_t card, bool before);
+// Chooses the next position: the following one, or a random one in random reading mode.
+void choose_next_position();
+
+// Start-up state (tests): empty order, position -1, next position -1, nothing chosen.
+void reset_reading_order();

@@ -1,0 +1,128 @@
+// The main window, its menu, the clock and the wave output for tests: every change is recorded
+// in memory, nothing is shown or played.
+#include <map>
+
+#include "platform/headless/headless.h"
+
+void headless_reset_boxes();
+
+static WindowHandle g_main_window;
+static std::map<WindowHandle, std::string> g_window_texts;
+static std::map<std::pair<WindowHandle, int>, std::string> g_item_texts;
+static std::vector<WindowHandle> g_refreshes;
+static std::vector<HeadlessMenuItem> g_menu;
+static int g_menu_redraws;
+static int g_wave_stops;
+static LocalTime g_local_time = {2026, 1, 1, 0, 0, 0, 0};
+
+void headless_reset()
+{
+    headless_reset_boxes();
+    g_main_window = nullptr;
+    g_window_texts.clear();
+    g_item_texts.clear();
+    g_refreshes.clear();
+    g_menu.clear();
+    g_menu_redraws = 0;
+    g_wave_stops = 0;
+    g_local_time = {2026, 1, 1, 0, 0, 0, 0};
+}
+
+LocalTime local_time() { return g_local_time; }
+void headless_set_local_time(const LocalTime& time) { g_local_time = time; }
+
+WindowHandle main_window() { return g_main_window; }
+void set_main_window(WindowHandle window) { g_main_window = window; }
+
+void set_window_text(WindowHandle window, const char* text) { g_window_texts[window] = text ? text : ""; }
+void set_item_text(WindowHandle window, int item, const char* text) { g_item_texts[{window, item}] = text ? text : ""; }
+void send_refresh(WindowHandle window) { g_refreshes.push_back(window); }
+
+std::string headless_window_text(WindowHandle window)
+{
+    auto it = g_window_texts.find(window);
+    return it == g_window_texts.end() ? std::string() : it->second;
+}
+
+std::string headless_item_text(WindowHandle window, int item)
+{
+    auto it = g_item_texts.find({window, item});
+    return it == g_item_texts.end() ? std::string() : it->second;
+}
+
+const std::vector<WindowHandle>& headless_refreshes() { return g_refreshes; }
+
+std::vector<HeadlessMenuItem>& headless_menu() { return g_menu; }
+int headless_menu_redraws() { return g_menu_redraws; }
+
+// The list holding the (non-separator, non-popup) item with the command, and its index there.
+static bool find_item(std::vector<HeadlessMenuItem>& items, int command, std::vector<HeadlessMenuItem>** list,
+                      size_t* index)
+{
+    for (size_t i = 0; i < items.size(); i++) {
+        if (!items[i].popup.empty()) {
+            if (find_item(items[i].popup, command, list, index)) return true;
+        } else if (!items[i].separator && items[i].command == command) {
+            *list = &items;
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool menu_item_checked(int command)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    return find_item(g_menu, command, &list, &i) && (*list)[i].checked;
+}
+
+bool menu_check_item(int command, bool checked)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    if (!find_item(g_menu, command, &list, &i)) return false;
+    (*list)[i].checked = checked;
+    return true;
+}
+
+bool menu_insert_before(int before, int command, const char* text, bool checked)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    if (!find_item(g_menu, before, &list, &i)) return false;
+    HeadlessMenuItem item;
+    if (text) {
+        item.command = command;
+        item.text = text;
+        item.checked = checked;
+    } else {
+        item.separator = true;
+    }
+    list->insert(list->begin() + (long)i, item);
+    return true;
+}
+
+bool menu_delete_item(int command)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    if (!find_item(g_menu, command, &list, &i)) return false;
+    list->erase(list->begin() + (long)i);
+    return true;
+}
+
+bool menu_delete_item_above(int command)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    if (!find_item(g_menu, command, &list, &i) || i == 0) return false;
+    list->erase(list->begin() + (long)(i - 1));
+    return true;
+}
+
+void menu_redraw() { g_menu_redraws++; }
+
+void stop_wave_output() { g_wave_stops++; }
+int headless_wave_stops() { return g_wave_stops; }

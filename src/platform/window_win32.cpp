@@ -1,0 +1,76 @@
+// The main window, its texts and its menu on Windows. Texts go through the wide-character
+// calls so that they read right on every system locale.
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/win32_text.h"
+
+static HWND g_main_window;
+
+WindowHandle main_window() { return g_main_window; }
+
+void set_main_window(WindowHandle window) { g_main_window = (HWND)window; }
+
+void set_window_text(WindowHandle window, const char* text)
+{
+    SetWindowTextW((HWND)window, sjis_to_wide(text ? text : "").c_str());
+}
+
+void set_item_text(WindowHandle window, int item, const char* text)
+{
+    SetDlgItemTextW((HWND)window, item, sjis_to_wide(text ? text : "").c_str());
+}
+
+void send_refresh(WindowHandle window) { SendMessageW((HWND)window, WM_USER, 0, 0); }
+
+static HMENU main_menu() { return g_main_window ? GetMenu(g_main_window) : nullptr; }
+
+bool menu_item_checked(int command)
+{
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE;
+    return GetMenuItemInfoW(main_menu(), command, FALSE, &info) && (info.fState & MFS_CHECKED);
+}
+
+bool menu_check_item(int command, bool checked)
+{
+    return CheckMenuItem(main_menu(), command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)) != (DWORD)-1;
+}
+
+bool menu_insert_before(int before, int command, const char* text, bool checked)
+{
+    if (!text) return InsertMenuW(main_menu(), before, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+    std::wstring wtext = sjis_to_wide(text);
+    UINT flags = MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED);
+    return InsertMenuW(main_menu(), before, flags, command, wtext.c_str());
+}
+
+bool menu_delete_item(int command) { return DeleteMenu(main_menu(), command, MF_BYCOMMAND); }
+
+// Finds the popup that holds the command and the command's position in it, at any depth.
+static bool find_item(HMENU menu, int command, HMENU* popup, int* position)
+{
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; i++) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (sub) {
+            if (find_item(sub, command, popup, position)) return true;
+        } else if ((int)GetMenuItemID(menu, i) == command) {
+            *popup = menu;
+            *position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool menu_delete_item_above(int command)
+{
+    HMENU popup;
+    int position;
+    if (!main_menu() || !find_item(main_menu(), command, &popup, &position) || position == 0) return false;
+    return DeleteMenu(popup, position - 1, MF_BYPOSITION);
+}
+
+void menu_redraw() { DrawMenuBar(g_main_window); }

@@ -1,0 +1,16 @@
+// What the wave output is doing.
+#pragma once
+
+#include <cstdint>
+
+enum PlaybackState : int32_t {
+    Idle = 0,
+    ReadingSimonoku = 2,
+    ReadingKaminoku = 1,
+    PreviewKaminoku = -1,
+    PreviewSimonoku = -2,
+};
+
+enum PlaybackMode : int32_t { Reading = 0, KaminokuOnly = 1, SimonokuOnly = 2 };
+
+extern PlaybackState g_playback_state;
