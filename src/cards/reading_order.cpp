@@ -1,1 +1,142 @@
 #include "cards/reading_order.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "app/app_paths.h"
+#include "app/main_window.h"
+#include "cards/card_table.h"
+#include "cards/random.h"
+#include "platform/platform.h"
+#include "reading/playback_state.h"
+#include "settings/user_file.h"
+
+std::vector<int32_t> g_reading_order;
+int32_t g_reading_position = -1;
+int32_t g_next_position = -1;
+bool g_next_chosen = false;
+
+void reset_reading_order()
+{
+    g_reading_order.clear();
+    g_reading_position = -1;
+    g_next_position = -1;
+    g_next_chosen = false;
+}
+
+// The decimal number at the start of n bytes, read as atoi reads it (blanks, a sign, digits);
+// 0 when there is none. The callers read at most 5 bytes, so it cannot overflow.
+static int32_t leading_number(const char* bytes, size_t n)
+{
+    size_t i = 0;
+    while (i < n && isspace((unsigned char)bytes[i])) i++;
+    bool negative = false;
+    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) negative = bytes[i++] == '-';
+    int32_t value = 0;
+    while (i < n && bytes[i] >= '0' && bytes[i] <= '9') value = value * 10 + (bytes[i++] - '0');
+    return negative ? -value : value;
+}
+
+int restart_reading()
+{
+    int32_t cards[CARD_COUNT];
+    for (int32_t i = 0; i < CARD_COUNT; i++) cards[i] = i + 1;
+    for (int32_t i = 0; i < CARD_COUNT - 1; i++) {
+        int32_t j = i + (int32_t)random_below((uint32_t)(CARD_COUNT - i));
+        std::swap(cards[i], cards[j]);
+    }
+    std::string bytes;
+    for (int32_t card : cards) {
+        char record[8];
+        snprintf(record, sizeof record, "%03d\r\n", card);
+        bytes += record;
+    }
+    // Nothing is reported when the file cannot be written: the old order stays whole and is
+    // read back below.
+    write_user_file(g_app_paths.order_path, bytes);
+
+    stop_wave_output();
+    g_playback_state = Idle;
+    g_reading_position = 0;
+    set_read_button_text("詠む");
+    load_order();
+    return save_position(0);
+}
+
+int save_position(int32_t position)
+{
+    update_title(position);
+    if (random_reading_mode()) return 1;
+    char text[16];
+    snprintf(text, sizeof text, "%03d", position);
+    return write_user_file(g_app_paths.position_path, text) ? 1 : 0;
+}
+
+void load_position()
+{
+    g_reading_position = 0;
+    FILE* file = open_file(g_app_paths.position_path, "rb");
+    if (!file) return;
+    char bytes[3];
+    size_t n = fread(bytes, 1, sizeof bytes, file);
+    fclose(file);
+    // A hand-edited negative position would read the prelude poem over and over; it means the
+    // start of the game.
+    int32_t position = leading_number(bytes, n);
+    g_reading_position = position < 0 ? 0 : position;
+}
+
+void load_order()
+{
+    g_reading_order.clear();
+    FILE* file = open_file(g_app_paths.order_path, "rb");
+    if (!file) return;
+    // Hand-edited files may hold numbers that are no card, or a card twice; such entries are
+    // dropped, so that every entry is a card 1..100 that stands once in the order.
+    bool seen[CARD_COUNT + 1] = {};
+    char record[5];
+    size_t n;
+    while ((n = fread(record, 1, sizeof record, file)) > 0) {
+        int32_t card = leading_number(record, n);
+        if (card < 1 || card > CARD_COUNT || seen[card]) continue;
+        seen[card] = true;
+        g_reading_order.push_back(card);
+    }
+    fclose(file);
+}
+
+int32_t position_to_card(int32_t position)
+{
+    if (position <= 0) return 0;
+    int32_t count = 0;
+    for (int32_t card : g_reading_order)
+        if (card_in_set(card) && ++count == position) return card;
+    return 0;
+}
+
+int32_t card_to_position(int32_t card)
+{
+    int32_t count = 0;
+    for (int32_t entry : g_reading_order) {
+        if (entry == card) return count;
+        if (card_in_set(entry)) count++;
+    }
+    return -1;
+}
+
+void jump_to_card(int32_t card, bool before)
+{
+    int32_t count = card_to_position(card);
+    if (count < 0) return;
+    g_reading_position = before ? count : count + 1;
+    update_title(g_reading_position);
+}
+
+void choose_next_position()
+{
+    if (!random_reading_mode())
+        g_next_position = g_reading_position + 1;
+    else if (!g_next_chosen)
+        g_next_position = (int32_t)random_below((uint32_t)g_in_set_count) + 1;
+}

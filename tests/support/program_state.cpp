@@ -1,0 +1,32 @@
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_paths.h"
+#include "cards/card_sets.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
+#include "platform/headless/headless.h"
+#include "reading/playback_state.h"
+#include "settings/settings.h"
+#include "support/test_support.h"
+
+const WindowHandle TEST_MAIN_WINDOW = (WindowHandle)0x104;
+
+std::string reset_program_state(const std::string& folder)
+{
+    headless_reset();
+    set_main_window(TEST_MAIN_WINDOW);
+    reset_settings();
+    reset_card_sets();
+    reset_card_set_state();
+    reset_reading_order();
+    g_playback_state = Idle;
+    static int runs;
+    std::string dir = scratch_path(folder + "-" + std::to_string(++runs));
+    EXPECT_TRUE(make_folder(dir.c_str()));
+    EXPECT_TRUE(build_app_paths((dir + "\\hinarekota.exe").c_str()));
+    return dir;
+}
+
+std::string window_title() { return u8(headless_window_text(TEST_MAIN_WINDOW)); }

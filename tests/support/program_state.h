@@ -1,0 +1,17 @@
+// Puts the program's module state back to its start-up values, for tests of the core.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+// The main window the headless layer pretends to have.
+extern const WindowHandle TEST_MAIN_WINDOW;
+
+// Resets the headless platform, the settings, the card sets, the active-set flags, the reading
+// order and position, and points the program's paths at a fresh, empty scratch folder whose
+// name begins with `folder` (the executable is taken to lie in it). Returns the folder's path.
+std::string reset_program_state(const std::string& folder);
+
+// The headless main window's caption, as UTF-8 (compare with u8("...")).
+std::string window_title();
