@@ -111,7 +111,7 @@ TEST_F(Adjustments, LinesSetTheirCardAndHalf)
         // Outside the table: nothing changes.
         {"101_1=1\r\n-1_1=1\r\n5_0=1\r\n5_3=1\r\n", {}},
         // Numbers beyond 32 bits stay out of range instead of wrapping (4294967301 would wrap to 5).
-        {"4294967301_1=1\r\n5_4294967297=1\r\n-4294967291_1=1\r\n99999999999999999999_2=1\r\n", {}},
+        {"4294967301_1=1\r\n18446744073709551621_1=1\r\n5_4294967297=1\r\n-4294967291_1=1\r\n99999999999999999999_2=1\r\n", {}},
         // Lines that do not start with the pattern.
         {"// 音量\r\nx3_1=2\r\n3-1=2\r\n3_1:2\r\n_1=2\r\n3_=2\r\n3_1=\r\n3_1=abc\r\n3__1=2\r\n+_1=2\r\n", {}},
         // A value that is no finite number does not match: the earlier value stays.

@@ -161,9 +161,10 @@ TEST_F(ConfigFile, LoadsSettingsLeniently)
         {"DEFAULT_AUTOREAD = +7\r\n", [](Settings& s) { s.default_autoread = 7; }},
         {"DEFAULT_AUTOREAD = 1.9\r\n", [](Settings& s) { s.default_autoread = 1; }},
         {"DEFAULT_FUDASET_INDEX = -1\r\n", [](Settings& s) { s.default_fudaset_index = -1; }},
-        // Integers beyond 32 bits stop at the limits (a wrap would turn 4294967301 into 5).
+        // Integers beyond 32 bits stop at the limits (a wrap would turn 4294967301, or 2^64 + 5, into 5).
         {"DEFAULT_AUTOREAD = 99999999999999999999\r\n", [](Settings& s) { s.default_autoread = INT32_MAX; }},
         {"DEFAULT_AUTOREAD = 4294967301\r\n", [](Settings& s) { s.default_autoread = INT32_MAX; }},
+        {"DEFAULT_AUTOREAD = 18446744073709551621\r\n", [](Settings& s) { s.default_autoread = INT32_MAX; }},
         {"DEFAULT_AUTOREAD = 2147483647\r\n", [](Settings& s) { s.default_autoread = INT32_MAX; }},
         {"DEFAULT_AUTOREAD = 2147483648\r\n", [](Settings& s) { s.default_autoread = INT32_MAX; }},
         {"DEFAULT_AUTOREAD = -2147483648\r\n", [](Settings& s) { s.default_autoread = INT32_MIN; }},
