@@ -1,7 +1,7 @@
 // config.txt: read once at start-up into the settings and the card-set list; the card-set block
 // is rewritten when the card-set editor confirms its changes.
 //
-// Files are opened in binary mode and the Windows text mode is done here, in one place
+// Files are opened in binary mode and Windows text mode is imitated here, in one place
 // (read_text_char): CR LF arrives as a single line feed, and every line written ends in CR LF.
 // Ctrl-Z is an ordinary byte.
 #include "settings/config_file.h"

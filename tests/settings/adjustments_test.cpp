@@ -62,6 +62,13 @@ void expect_table(const AdjustmentTable& got, const AdjustmentTable& want, const
 class Adjustments : public ::testing::Test {
 protected:
     void SetUp() override { use_voice("読手"); }
+    // The test program may run every test in one process: leave no voice behind.
+    void TearDown() override
+    {
+        g_yomite_names.clear();
+        g_current_yomite = 0;
+        for (AdjustmentTable& t : g_working_tables) t.clear();
+    }
 
     void use_voice(const std::string& voice)
     {
@@ -223,7 +230,6 @@ TEST_F(Adjustments, LoadAllFillsTheThreeWorkingTablesOfTheCurrentVoice)
     expect_table(g_working_tables[Volume], table_with({}), "other voice");
     expect_table(g_working_tables[Pitch], table_with({}), "other voice");
     expect_table(g_working_tables[Speed], table_with({{3, 1, 2}}), "other voice speed.txt");
-    for (AdjustmentTable& t : g_working_tables) t.clear();
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ protected:
         ASSERT_TRUE(build_app_paths((folder + "\\hinarekota.exe").c_str()));
         config = g_app_paths.config_path;
     }
+    // The test program may run every test in one process: leave the start-up state behind.
+    void TearDown() override
+    {
+        reset_settings();
+        g_fudaset_list.clear();
+        headless_reset();
+    }
 
     // Loads a config.txt holding exactly these bytes into fresh settings and an empty list.
     void load(const std::string& text)
