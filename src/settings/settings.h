@@ -18,3 +18,15 @@ extern Settings g_settings;
 
 // Puts every setting back to its default (start-up state; tests).
 void reset_settings();
+
+// Reads a decimal integer the lenient way of the program's text files, as atoi does: leading
+// white space, an optional sign, then digits up to the first other character. Values beyond
+// the 32-bit range stop at INT32_MIN or INT32_MAX. Without digits the result is 0 and *end (when
+// given) is text itself; otherwise *end is the first character after the digits.
+int32_t parse_lenient_int(const char* text, const char** end = nullptr);
+
+// Reads a real number as atof does. A result that is not finite (an overflow such as 1e999,
+// "inf", "nan") counts as no number, so that no file can put one into a setting or a table.
+// Without a number the result is 0.0 and *end (when given) is text itself; otherwise *end is
+// the first character after the number.
+double parse_lenient_real(const char* text, const char** end = nullptr);
