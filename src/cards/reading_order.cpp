@@ -1,7 +1,7 @@
 #include "cards/reading_order.h"
 
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/app_paths.h"
@@ -10,6 +10,7 @@
 #include "cards/random.h"
 #include "platform/platform.h"
 #include "reading/playback_state.h"
+#include "settings/settings.h"
 #include "settings/user_file.h"
 
 std::vector<int32_t> g_reading_order;
@@ -25,17 +26,12 @@ void reset_reading_order()
     g_next_chosen = false;
 }
 
-// The decimal number at the start of n bytes, read as atoi reads it (blanks, a sign, digits);
-// 0 when there is none. The callers read at most 5 bytes, so it cannot overflow.
+// The decimal number at the start of a short record read from a file, as atoi reads it.
 static int32_t leading_number(const char* bytes, size_t n)
 {
-    size_t i = 0;
-    while (i < n && isspace((unsigned char)bytes[i])) i++;
-    bool negative = false;
-    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) negative = bytes[i++] == '-';
-    int32_t value = 0;
-    while (i < n && bytes[i] >= '0' && bytes[i] <= '9') value = value * 10 + (bytes[i++] - '0');
-    return negative ? -value : value;
+    char text[8] = {};
+    memcpy(text, bytes, n < sizeof text - 1 ? n : sizeof text - 1);
+    return parse_lenient_int(text);
 }
 
 int restart_reading()

@@ -15,10 +15,6 @@
 #include "support/program_state.h"
 #include "support/test_support.h"
 
-static std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-static void write_text(const char* path, const std::string& text) { write_bytes(path, Bytes(text.begin(), text.end())); }
-
 // The menu item that holds random reading mode, so that tests can switch it.
 static void add_random_reading_item(bool checked)
 {
@@ -47,7 +43,7 @@ TEST(ReadingOrder, FreshStartWritesAShuffledPermutationAndPositionZero)
 
     EXPECT_EQ(restart_reading(), 1);
 
-    std::string order = text_of(read_bytes(g_app_paths.order_path));
+    std::string order = read_text(g_app_paths.order_path);
     ASSERT_EQ(order.size(), 500u);
     for (size_t i = 0; i < 500; i += 5) EXPECT_EQ(order.substr(i + 3, 2), "\r\n") << "record " << i / 5;
     std::vector<int32_t> cards = cards_of_order_file(order);
@@ -70,7 +66,7 @@ TEST(ReadingOrder, FreshStartWritesAShuffledPermutationAndPositionZero)
     EXPECT_EQ(cards, expected);
     EXPECT_EQ(g_reading_order, expected);  // read back from the file
 
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "000");
+    EXPECT_EQ(read_text(g_app_paths.position_path), "000");
     EXPECT_EQ(g_reading_position, 0);
     EXPECT_EQ(g_playback_state, Idle);
     EXPECT_EQ(headless_wave_stops(), 1);
@@ -115,14 +111,14 @@ TEST(ReadingOrder, SavedPositionIsThreeDigitsAndSkippedInRandomMode)
 {
     reset_program_state("save");
     EXPECT_EQ(save_position(7), 1);
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "007");
+    EXPECT_EQ(read_text(g_app_paths.position_path), "007");
     EXPECT_EQ(save_position(1234), 1);
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "1234");
+    EXPECT_EQ(read_text(g_app_paths.position_path), "1234");
 
     add_random_reading_item(true);
     EXPECT_EQ(save_position(42), 1);
     EXPECT_EQ(window_title(), u8("ひなれこた ( 42 / 100 ) "));
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "1234");
+    EXPECT_EQ(read_text(g_app_paths.position_path), "1234");
 }
 
 TEST(ReadingOrder, LoadsThePositionLeniently)
@@ -184,14 +180,14 @@ TEST(ReadingOrder, FailedWritesLeaveTheOldFilesWhole)
 
     g_reading_position = 42;
     EXPECT_EQ(restart_reading(), 0);
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.order_path)), old_order);
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "042");
+    EXPECT_EQ(read_text(g_app_paths.order_path), old_order);
+    EXPECT_EQ(read_text(g_app_paths.position_path), "042");
     // The game still starts again, on the order the file holds.
     EXPECT_EQ(g_reading_position, 0);
     EXPECT_EQ(g_reading_order.front(), 100);
     EXPECT_EQ(g_reading_order.size(), 100u);
     EXPECT_EQ(save_position(3), 0);
-    EXPECT_EQ(text_of(read_bytes(g_app_paths.position_path)), "042");
+    EXPECT_EQ(read_text(g_app_paths.position_path), "042");
 }
 
 TEST(ReadingOrder, NextPositionFollowsOnOrIsDrawnOnceInRandomMode)

@@ -15,20 +15,6 @@
 
 namespace {
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
-std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string shown(const std::string& sjis)
-{
-    std::string out;
-    for (char c : u8(sjis)) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
-    }
-    return out;
-}
-
 // One value of a table that differs from the default: card, half (1 or 2), value.
 struct Entry {
     int card;
@@ -127,13 +113,13 @@ TEST_F(Adjustments, LinesSetTheirCardAndHalf)
         {"garbage\r\n\r\n9_2=0.125", {{9, 2, 0.125}}},
     };
     for (const Case& c : cases) {
-        write_bytes(file("speed.txt"), bytes_of(c.file));
+        write_text(file("speed.txt"), c.file);
         AdjustmentTable table;
         load_adjustments("speed.txt", table, 0.0);
         expect_table(table, table_with(c.entries), c.file);
     }
     // Lines that set nothing leave the default given, not 0.
-    write_bytes(file("speed.txt"), bytes_of("101_1=1\r\n4_2=3\r\n"));
+    write_text(file("speed.txt"), "101_1=1\r\n4_2=3\r\n");
     AdjustmentTable table;
     load_adjustments("speed.txt", table, -2.0);
     expect_table(table, table_with({{4, 2, 3}}, -2.0), "default -2");
@@ -161,11 +147,11 @@ TEST_F(Adjustments, SavedFilesHoldExactlyTheChangedEntries)
     for (const Case& c : cases) {
         ASSERT_TRUE(save_adjustments("replaygain.txt", table_with(c.entries, c.default_value), c.default_value));
         ASSERT_TRUE(file_exists(file("replaygain.txt")));
-        EXPECT_EQ(text_of(read_bytes(file("replaygain.txt"))), c.file) << shown(c.file);
+        EXPECT_EQ(read_text(file("replaygain.txt")), c.file) << shown(c.file);
     }
     // A value that is not a number differs from every default and is written.
     ASSERT_TRUE(save_adjustments("replaygain.txt", table_with({{4, 1, std::nan("")}}), 0.0));
-    std::string text = text_of(read_bytes(file("replaygain.txt")));
+    std::string text = read_text(file("replaygain.txt"));
     EXPECT_EQ(text.compare(0, 8, "004_1 = "), 0) << shown(text);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << shown(text);
 }
@@ -185,7 +171,7 @@ TEST_F(Adjustments, VoiceFolderWithSecondBytes5CWorks)
     // "ソ" and "表" end in the byte of a backslash; the file must land inside "@ソ表".
     use_voice("ソ表の声");
     ASSERT_TRUE(save_adjustments("speed.txt", table_with({{12, 2, 2}}), 0.0));
-    EXPECT_EQ(text_of(read_bytes(folder + "\\speed.txt")), "012_2 =   2.000\r\n");
+    EXPECT_EQ(read_text(folder + "\\speed.txt"), "012_2 =   2.000\r\n");
     AdjustmentTable table;
     load_adjustments("speed.txt", table, 0.0);
     expect_table(table, table_with({{12, 2, 2}}), "ソ表");
@@ -214,8 +200,8 @@ TEST_F(Adjustments, PathTooLongLeavesDefaultsAndWritesNothing)
 
 TEST_F(Adjustments, LoadAllFillsTheThreeWorkingTablesOfTheCurrentVoice)
 {
-    write_bytes(file("replaygain.txt"), bytes_of("1_1=-6\r\n"));
-    write_bytes(file("pitch.txt"), bytes_of("2_2=1\r\n"));
+    write_text(file("replaygain.txt"), "1_1=-6\r\n");
+    write_text(file("pitch.txt"), "2_2=1\r\n");
     for (AdjustmentTable& t : g_working_tables) t = table_with({{50, 1, 9}});
     load_all_adjustments();
     expect_table(g_working_tables[Volume], table_with({{1, 1, -6}}), "replaygain.txt");
@@ -225,7 +211,7 @@ TEST_F(Adjustments, LoadAllFillsTheThreeWorkingTablesOfTheCurrentVoice)
     // Another voice's files replace the tables wholesale.
     g_current_yomite = 0;
     ASSERT_TRUE(make_folder((std::string(g_app_paths.base_dir) + "\\@他の声").c_str()));
-    write_bytes(std::string(g_app_paths.base_dir) + "\\@他の声\\speed.txt", bytes_of("3_1=2\r\n"));
+    write_text(std::string(g_app_paths.base_dir) + "\\@他の声\\speed.txt", "3_1=2\r\n");
     load_all_adjustments();
     expect_table(g_working_tables[Volume], table_with({}), "other voice");
     expect_table(g_working_tables[Pitch], table_with({}), "other voice");

@@ -16,22 +16,6 @@
 
 namespace {
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
-std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// Makes an escaped, readable form of a short Shift-JIS text for failure messages.
-std::string shown(const std::string& sjis)
-{
-    std::string out;
-    for (char c : u8(sjis)) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
-    }
-    return out.size() > 120 ? out.substr(0, 120) + "...(" + std::to_string(sjis.size()) + " bytes)" : out;
-}
-
 // Every test starts from the program's start-up state with its own folder beside a pretend
 // executable, so config_path names a file nobody else touches.
 class ConfigFile : public ::testing::Test {
@@ -60,7 +44,7 @@ protected:
         headless_reset();
         reset_settings();
         g_fudaset_list.clear();
-        write_bytes(config, bytes_of(text));
+        write_text(config, text);
         load_config();
     }
 
@@ -117,7 +101,7 @@ TEST_F(ConfigFile, CompactLinesDropBlanksAndSplitAtTheLimit)
         {"   " + std::string(1000, 'c') + "d\n", {std::string(1000, 'c'), "d"}},
     };
     for (const Case& c : cases) {
-        write_bytes(config, bytes_of(c.file));
+        write_text(config, c.file);
         FILE* f = open_file(config.c_str(), "rb");
         ASSERT_NE(f, nullptr);
         std::vector<std::string> lines;
@@ -377,9 +361,9 @@ TEST_F(ConfigFile, RewriteKeepsOtherLinesAndPutsOneBlockAtTheEnd)
     for (const Case& c : cases) {
         headless_reset();
         set_rewrite_sets();
-        write_bytes(config, bytes_of(c.old_file));
+        write_text(config, c.old_file);
         save_card_sets();
-        std::string got = text_of(read_bytes(config));
+        std::string got = read_text(config);
         EXPECT_TRUE(got == c.new_file) << "old file: " << shown(c.old_file) << "\n  new file: " << shown(got);
         EXPECT_TRUE(headless_shown_boxes().empty()) << shown(c.old_file);
         EXPECT_FALSE(path_exists((config + ".new").c_str()));
@@ -388,16 +372,16 @@ TEST_F(ConfigFile, RewriteKeepsOtherLinesAndPutsOneBlockAtTheEnd)
 
 TEST_F(ConfigFile, BlockHoldsTheIndexAndEverySetAsGiven)
 {
-    write_bytes(config, bytes_of("A\r\n"));
+    write_text(config, "A\r\n");
     g_fudaset_list.clear();
     g_settings.default_fudaset_index = -3;
     save_card_sets();
-    EXPECT_EQ(text_of(read_bytes(config)), "A\r\n//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = -3\r\n//fudaset_end\r\n");
+    EXPECT_EQ(read_text(config), "A\r\n//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = -3\r\n//fudaset_end\r\n");
 
     g_fudaset_list = {{"", "", true}, {"題", "", false}, {"", "あ", false}};
     g_settings.default_fudaset_index = 2;
     save_card_sets();
-    EXPECT_EQ(text_of(read_bytes(config)),
+    EXPECT_EQ(read_text(config),
               "A\r\n//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 2\r\nFUDASET = 1::\r\nFUDASET = 0:題:\r\nFUDASET = 0::あ\r\n"
               "//fudaset_end\r\n");
     EXPECT_TRUE(headless_shown_boxes().empty());
@@ -411,7 +395,7 @@ TEST_F(ConfigFile, SavedSetsReadBackTheSame)
         {"", "", false},
         {"全角　空白", "大山札", true},
     };
-    write_bytes(config, bytes_of("THRESHOLD = 0.02\r\n//fudaset_begin\r\nFUDASET = 0:古い:あ\r\n//fudaset_end\r\nMA_SIMONOKU = 1.5\r\n"));
+    write_text(config, "THRESHOLD = 0.02\r\n//fudaset_begin\r\nFUDASET = 0:古い:あ\r\n//fudaset_end\r\nMA_SIMONOKU = 1.5\r\n");
     g_fudaset_list = sets;
     g_settings.default_fudaset_index = 3;
     save_card_sets();
@@ -434,7 +418,7 @@ TEST_F(ConfigFile, SavedSetsReadBackTheSame)
 TEST_F(ConfigFile, FailedRewriteLeavesTheOldFileWhole)
 {
     const std::string old_file = "THRESHOLD = 0.02\r\n//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 0\r\nFUDASET = 0:古い:あ\r\n//fudaset_end\r\nB\n";
-    write_bytes(config, bytes_of(old_file));
+    write_text(config, old_file);
     // A folder where the new file would go: it cannot be created, on any system.
     ASSERT_TRUE(make_folder((config + ".new").c_str()));
     set_main_window((WindowHandle)0x104);

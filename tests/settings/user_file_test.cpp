@@ -6,8 +6,6 @@
 #include "settings/user_file.h"
 #include "support/test_support.h"
 
-static std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 TEST(UserFile, ReplacesTheWholeFileOrNothing)
 {
     std::string dir = scratch_path("ユーザー表");
@@ -16,13 +14,13 @@ TEST(UserFile, ReplacesTheWholeFileOrNothing)
 
     EXPECT_TRUE(write_user_file(path.c_str(), "a much longer old contents"));
     EXPECT_TRUE(write_user_file(path.c_str(), "042"));
-    EXPECT_EQ(text_of(read_bytes(path)), "042");  // no tail of the longer old contents
+    EXPECT_EQ(read_text(path), "042");  // no tail of the longer old contents
     EXPECT_FALSE(file_exists(path + ".new"));
 
     // When the new file cannot be made, the old one is untouched.
     ASSERT_TRUE(make_folder((path + ".new").c_str()));
     EXPECT_FALSE(write_user_file(path.c_str(), "999"));
-    EXPECT_EQ(text_of(read_bytes(path)), "042");
+    EXPECT_EQ(read_text(path), "042");
 
     // When the target cannot be replaced (a folder stands there), the new file is removed.
     std::string blocked = dir + "\\blocked";

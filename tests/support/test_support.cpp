@@ -46,6 +46,11 @@ void write_bytes(const std::string& path, const Bytes& bytes)
     fclose(f);
 }
 
+Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+void write_text(const std::string& path, const std::string& text) { write_bytes(path, bytes_of(text)); }
+std::string read_text(const std::string& path) { return text_of(read_bytes(path)); }
+
 Bytes read_bytes(const std::string& path)
 {
     Bytes bytes;
@@ -135,3 +140,15 @@ bool encode_ogg(const std::string& path, const PcmFormat& format, const Bytes& p
 }
 
 std::string u8(const std::string& sjis) { return sjis_to_utf8(sjis); }
+
+std::string shown(const std::string& sjis)
+{
+    std::string out;
+    for (char c : u8(sjis)) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out.size() > 120 ? out.substr(0, 120) + "...(" + std::to_string(sjis.size()) + " bytes)" : out;
+}

@@ -18,6 +18,11 @@ std::string scratch_path(const std::string& name);
 std::string fixture_path(const std::string& name);
 
 void write_bytes(const std::string& path, const Bytes& bytes);
+// Text files as byte strings (Shift-JIS, line ends as they stand).
+void write_text(const std::string& path, const std::string& text);
+std::string read_text(const std::string& path);
+Bytes bytes_of(const std::string& text);
+std::string text_of(const Bytes& bytes);
 Bytes read_bytes(const std::string& path);
 bool file_exists(const std::string& path);
 
@@ -41,3 +46,5 @@ bool encode_ogg(const std::string& path, const PcmFormat& format, const Bytes& p
 
 // Shift-JIS text as UTF-8, for readable failure messages.
 std::string u8(const std::string& sjis);
+// Shift-JIS text as UTF-8 with CR, LF and tab escaped, shortened past 120 characters.
+std::string shown(const std::string& sjis);
