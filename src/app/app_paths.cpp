@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
+
 AppPaths g_app_paths;
 
 int last_backslash(const char* text)

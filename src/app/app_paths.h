@@ -24,9 +24,6 @@ bool build_app_paths(const char* exe_file_name);
 // so that a cut path never names another file.
 bool format_path(char (&out)[PATH_SIZE], const char* format, ...);
 
-// True for the first byte of a two-byte Shift-JIS character.
-inline bool sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // The position of the last real backslash of a Shift-JIS string (a 0x5C that is the second
 // byte of a character does not count), or -1.
 int last_backslash(const char* text);

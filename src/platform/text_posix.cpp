@@ -24,7 +24,7 @@ static std::string convert(std::string_view in, const char* to, const char* from
             // Skip one character: a lead byte with its trail byte, or a single byte.
             size_t skip = 1;
             unsigned char c = (unsigned char)*src;
-            if (from_sjis && src_left >= 2 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) skip = 2;
+            if (from_sjis && src_left >= 2 && sjis_lead_byte(c)) skip = 2;
             if (!from_sjis)
                 while (skip < src_left && ((unsigned char)src[skip] & 0xC0) == 0x80) skip++;
             src += skip;
