@@ -40,3 +40,5 @@ void check_menu_radio(int first, int chosen)
 }
 
 bool random_reading_mode() { return has_check_mark(COMMAND_RANDOM_READ); }
+
+void set_menu_bar_enabled(bool enabled) { menu_bar_enable(enabled); }

@@ -10,6 +10,7 @@
 #include "cards/random.h"
 #include "platform/platform.h"
 #include "reading/playback_state.h"
+#include "reading/wave_output.h"
 #include "settings/settings.h"
 #include "settings/user_file.h"
 
@@ -53,7 +54,6 @@ int restart_reading()
     write_user_file(g_app_paths.order_path, bytes);
 
     stop_wave_output();
-    g_playback_state = Idle;
     g_reading_position = 0;
     set_read_button_text("詠む");
     load_order();

@@ -1,5 +1,6 @@
 // Files and folders on Linux: Shift-JIS paths become UTF-8, and backslashes (now only real
 // separators, since the text is decoded first) become slashes.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,3 +44,22 @@ bool replace_file(const char* from, const char* to)
 }
 
 bool sync_file(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool list_folder(const char* folder, std::vector<FolderEntry>* entries)
+{
+    entries->clear();
+    std::string dir = native_path(folder);
+    DIR* search = opendir(dir.empty() ? "." : dir.c_str());
+    if (!search) return false;
+    while (dirent* entry = readdir(search)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string full = dir + "/" + name;
+        struct stat st, lst;
+        bool is_folder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        bool is_link = lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+        entries->push_back({utf8_to_sjis(name), is_folder, is_link});
+    }
+    closedir(search);
+    return true;
+}

@@ -46,3 +46,20 @@ bool replace_file(const char* from, const char* to)
 }
 
 bool sync_file(FILE* file) { return fflush(file) == 0 && _commit(_fileno(file)) == 0; }
+
+bool list_folder(const char* folder, std::vector<FolderEntry>* entries)
+{
+    entries->clear();
+    std::wstring pattern = sjis_to_wide(folder ? folder : "") + L"\\*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries->push_back({wide_to_sjis(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A window of the program (an HWND on Windows); null means no owner.
 typedef void* WindowHandle;
@@ -90,6 +91,49 @@ bool menu_delete_item_above(int command);
 // Redraws the menu bar after changes.
 void menu_redraw();
 
-// --- Wave output -------------------------------------------------------------------------------
-// Stops any playback: resets the device, unprepares whichever buffer is prepared and closes it.
-void stop_wave_output();
+// --- Folders -----------------------------------------------------------------------------------
+struct FolderEntry {
+    std::string name;  // Shift-JIS
+    bool is_folder;    // a folder, or a link or junction that leads to one
+    bool is_link;      // a symbolic link, junction or other reparse point
+};
+// The entries of a folder in the order the file system gives them, without "." and "..".
+// false (and no entries) when the folder cannot be searched.
+bool list_folder(const char* folder, std::vector<FolderEntry>* entries);
+
+// --- Process -----------------------------------------------------------------------------------
+// Ends and destroys the main window (after a fatal error).
+void destroy_main_window();
+// Ends the process at once with the exit code; nothing after it runs.
+[[noreturn]] void end_process(int code);
+
+// --- Tick count and the main window's timers ----------------------------------------------------
+// Milliseconds since the system started, wrapping at 2^32.
+uint32_t tick_count();
+// Starts (or restarts) a timer of the main window; its expiry reaches the main window as a timer
+// message with the id.
+void start_timer(int id, uint32_t milliseconds);
+// Stops a timer of the main window; nothing happens when it is not running.
+void kill_timer(int id);
+
+// --- The menu bar --------------------------------------------------------------------------------
+// Enables or grays every top-level menu of the main window, and redraws the bar.
+void menu_bar_enable(bool enabled);
+
+// --- The wave device -----------------------------------------------------------------------------
+// One output device, opened in one PCM format, with two headers (buffers in flight). Every
+// header the device finishes, or that a reset returns, comes back to the main window as an
+// end-of-buffer notice carrying the header's id, in the order they were written.
+enum WaveHeaderId { KAMINOKU_HEADER = 0, SIMONOKU_HEADER = 1 };
+// Opens the default output device; false when it cannot be opened in this format.
+bool wave_device_open(int bits_per_sample, int sample_rate, int channels);
+// Prepares the header for the bytes and writes it to the open device; false when the device
+// refused it (no notice will come for it then).
+bool wave_device_write(int header, const uint8_t* data, uint32_t length);
+// Unprepares the header if it is prepared; the device stays open.
+void wave_device_unprepare(int header);
+// Resets the device (every written header comes back with its notice), unprepares both headers
+// and closes it. Nothing happens when no device is open.
+void wave_device_close();
+// Whether a device is open.
+bool wave_device_is_open();

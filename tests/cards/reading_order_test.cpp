@@ -39,6 +39,7 @@ TEST(ReadingOrder, FreshStartWritesAShuffledPermutationAndPositionZero)
     reset_program_state("fresh");
     g_reading_position = 12;
     g_playback_state = ReadingKaminoku;
+    ASSERT_TRUE(wave_device_open(16, 22050, 1));
     seed_random(4242);
 
     EXPECT_EQ(restart_reading(), 1);
@@ -69,7 +70,8 @@ TEST(ReadingOrder, FreshStartWritesAShuffledPermutationAndPositionZero)
     EXPECT_EQ(read_text(g_app_paths.position_path), "000");
     EXPECT_EQ(g_reading_position, 0);
     EXPECT_EQ(g_playback_state, Idle);
-    EXPECT_EQ(headless_wave_stops(), 1);
+    EXPECT_FALSE(wave_device_is_open());
+    EXPECT_EQ(headless_wave_closes(), 1);
     EXPECT_EQ(u8(headless_item_text(TEST_MAIN_WINDOW, ITEM_READ_BUTTON)), u8("詠む"));
     EXPECT_EQ(window_title(), u8("ひなれこた ( 0 / 100 ) "));
     EXPECT_FALSE(file_exists(std::string(g_app_paths.order_path) + ".new"));

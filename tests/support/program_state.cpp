@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/app_paths.h"
+#include "app/voices.h"
+#include "audio/clip_preparation.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
+#include "reading/wave_output.h"
+#include "settings/adjustments.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 
@@ -22,6 +26,11 @@ std::string reset_program_state(const std::string& folder)
     reset_card_set_state();
     reset_reading_order();
     g_playback_state = Idle;
+    reset_voices();
+    reset_clip_preparation();
+    reset_wave_output();
+    for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
+    for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     static int runs;
     std::string dir = scratch_path(folder + "-" + std::to_string(++runs));
     EXPECT_TRUE(make_folder(dir.c_str()));

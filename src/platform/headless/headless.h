@@ -3,6 +3,7 @@
 // ANSWER_YES for a Yes/No box).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct ShownBox {
 const std::vector<ShownBox>& headless_shown_boxes();
 // Queues the answer for the next box shown.
 void headless_queue_answer(int answer);
-// Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes, wave stops,
-// and sets the main window to null and the clock to 2026-01-01 00:00:00.000.
+// Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes, timers, the
+// wave device; sets the main window to null, the clock to 2026-01-01 00:00:00.000, the tick
+// count to 0 (step 0) and enables the menu bar.
 void headless_reset();
 
 // A menu item of the headless main window's menu: a string item, a separator, or a popup.
@@ -41,7 +43,47 @@ std::string headless_window_text(WindowHandle window);
 std::string headless_item_text(WindowHandle window, int item);
 // Windows sent a refresh, in order.
 const std::vector<WindowHandle>& headless_refreshes();
-// How often the wave output was stopped.
-int headless_wave_stops();
 // The time local_time() gives.
 void headless_set_local_time(const LocalTime& time);
+
+// --- Process ---
+// What end_process throws instead of ending the test program.
+struct HeadlessProcessEnd {
+    int code;
+};
+// Whether destroy_main_window was called.
+bool headless_main_window_destroyed();
+
+// --- Tick count and timers ---
+// tick_count() gives `now`, and moves on by `step` after each call.
+void headless_set_tick(uint32_t now, uint32_t step);
+// Whether the timer runs, and its period.
+bool headless_timer_running(int id, uint32_t* milliseconds = nullptr);
+
+// --- Menu bar ---
+bool headless_menu_bar_enabled();
+
+// --- Wave device ---
+struct HeadlessWaveWrite {
+    int header;
+    std::vector<uint8_t> bytes;  // what the device was given to play
+};
+// Every header written since the reset, oldest first (failed writes are not recorded).
+const std::vector<HeadlessWaveWrite>& headless_wave_writes();
+// How often the device was opened and closed since the reset.
+int headless_wave_opens();
+int headless_wave_closes();
+// Format of the last open: bits, rate, channels.
+void headless_wave_format(int* bits, int* rate, int* channels);
+// Unprepare calls since the reset, by header id.
+const std::vector<int>& headless_wave_unprepares();
+// Makes the next opens fail (true) or succeed; makes the next writes fail.
+void headless_wave_fail_open(bool fail);
+void headless_wave_fail_write(bool fail);
+// Headers written and not yet finished or returned, oldest first.
+const std::vector<int>& headless_wave_playing();
+// The device finishes the oldest `count` playing headers: each posts its notice.
+void headless_wave_finish(int count = 1);
+// Takes the posted end-of-buffer notices (header ids, in order) out of the queue; the test hands
+// them to the program as the main window would.
+std::vector<int> headless_take_wave_notices();

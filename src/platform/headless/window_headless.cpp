@@ -5,6 +5,7 @@
 #include "platform/headless/headless.h"
 
 void headless_reset_boxes();
+void headless_reset_system();
 
 static WindowHandle g_main_window;
 static std::map<WindowHandle, std::string> g_window_texts;
@@ -12,7 +13,6 @@ static std::map<std::pair<WindowHandle, int>, std::string> g_item_texts;
 static std::vector<WindowHandle> g_refreshes;
 static std::vector<HeadlessMenuItem> g_menu;
 static int g_menu_redraws;
-static int g_wave_stops;
 static LocalTime g_local_time = {2026, 1, 1, 0, 0, 0, 0};
 
 void headless_reset()
@@ -24,7 +24,7 @@ void headless_reset()
     g_refreshes.clear();
     g_menu.clear();
     g_menu_redraws = 0;
-    g_wave_stops = 0;
+    headless_reset_system();
     g_local_time = {2026, 1, 1, 0, 0, 0, 0};
 }
 
@@ -123,6 +123,3 @@ bool menu_delete_item_above(int command)
 }
 
 void menu_redraw() { g_menu_redraws++; }
-
-void stop_wave_output() { g_wave_stops++; }
-int headless_wave_stops() { return g_wave_stops; }

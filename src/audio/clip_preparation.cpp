@@ -1,0 +1,286 @@
+#include "audio/clip_preparation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_paths.h"
+#include "app/voices.h"
+#include "audio/clip_analysis.h"
+#include "audio/fades.h"
+#include "audio/ogg_decoder.h"
+#include "audio/resample.h"
+#include "audio/time_scale.h"
+#include "audio/wav_file.h"
+#include "cards/reading_order.h"
+#include "platform/platform.h"
+#include "settings/adjustments.h"
+#include "settings/settings.h"
+
+ClipBuffer g_kaminoku_buffer;
+ClipBuffer g_simonoku_buffer;
+int32_t g_kaminoku_lead = 0;
+PcmFormat g_device_format;
+
+// The file and adjustments last prepared into a buffer. It outlives the buffer's release, but
+// only hits while the buffer exists.
+struct ClipCache {
+    char path[PATH_SIZE] = "";
+    double pitch = 0, volume = 0, speed = 0;
+};
+static ClipCache g_caches[2];  // by half - 1
+
+static void release(ClipBuffer& buffer)
+{
+    free(buffer.data);
+    buffer.data = nullptr;
+}
+
+void free_clip_buffers()
+{
+    release(g_kaminoku_buffer);
+    release(g_simonoku_buffer);
+}
+
+void reset_clip_preparation()
+{
+    free_clip_buffers();
+    g_kaminoku_buffer = ClipBuffer();
+    g_simonoku_buffer = ClipBuffer();
+    g_kaminoku_lead = 0;
+    g_device_format = PcmFormat();
+    g_caches[0] = ClipCache();
+    g_caches[1] = ClipCache();
+}
+
+// The adjustment of a card's half in a working table (0.0 before any table is loaded).
+static double adjustment(AdjustmentKind kind, int32_t card, ClipHalf half)
+{
+    const AdjustmentTable& table = g_working_tables[kind];
+    if (card < 0 || (size_t)card >= table.size()) return 0.0;
+    return table[(size_t)card][half - 1];
+}
+
+// A byte count from seconds or a product: truncated toward zero, and kept within +-2^30 so that
+// the sums below cannot overflow (such a clip cannot be allocated anyway).
+static int32_t byte_count(double value)
+{
+    if (!(value > -1073741824.0)) return value != value ? 0 : -1073741824;
+    if (value > 1073741824.0) return 1073741824;
+    return (int32_t)value;
+}
+
+static int32_t whole_frames(int32_t bytes, int32_t frame) { return frame > 1 ? bytes - bytes % frame : bytes; }
+
+// A block of PCM filled with silence, or null when it cannot be allocated.
+static uint8_t* silent_block(int32_t size, int bits)
+{
+    uint8_t* block = (uint8_t*)malloc(size > 0 ? (size_t)size : 1);
+    if (block) fill_silence(block, size > 0 ? (size_t)size : 0, bits);
+    return block;
+}
+
+// Reads len PCM bytes of the open file into a new block (the bytes the file lacks stay silent).
+static uint8_t* read_block(FILE* file, int32_t len, int bits)
+{
+    uint8_t* block = silent_block(len, bits);
+    if (block && len > 0) {
+        size_t got = fread(block, 1, (size_t)len, file);
+        (void)got;
+    }
+    return block;
+}
+
+// Turns the len bytes at the file's position into out_length bytes of block by the pitch ratio R
+// and the speed rate v. false when a work block cannot be allocated.
+static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32_t out_length, double R, double v,
+                    const PcmFormat& format, int32_t frame)
+{
+    int bits = format.bits_per_sample, channels = format.channels;
+    if (R == 1 && v == 1) {
+        int32_t n = len < size ? len : size;
+        if (n > 0) {
+            size_t got = fread(block, 1, (size_t)n, file);
+            (void)got;
+        }
+        return true;
+    }
+    uint8_t* work = read_block(file, len, bits);
+    if (!work) return false;
+    if (v == 1) {
+        resample_pcm(work, len, block, R, bits, channels);
+    } else if (R == 1) {
+        time_scale_pcm(work, len, block, out_length, v, bits, channels, format.sample_rate);
+    } else {
+        int32_t mid_len = whole_frames(byte_count((double)len * R), frame);
+        uint8_t* mid = silent_block(mid_len, bits);
+        if (!mid) {
+            free(work);
+            return false;
+        }
+        resample_pcm(work, len, mid, R, bits, channels);
+        time_scale_pcm(mid, mid_len, block, out_length, v, bits, channels, format.sample_rate);
+        free(mid);
+    }
+    free(work);
+    return true;
+}
+
+void prepare_clip(int32_t position, ClipHalf half)
+{
+    bool kaminoku = half == KAMINOKU;
+    ClipBuffer& buffer = kaminoku ? g_kaminoku_buffer : g_simonoku_buffer;
+    if (position == -1) {
+        buffer.start = 0;
+        if (kaminoku) g_kaminoku_lead = 0;
+        release(buffer);
+        return;
+    }
+
+    int32_t card = position_to_card(position);
+    char path[PATH_SIZE];
+    clip_path(card, kaminoku, path);
+    double pitch = adjustment(Pitch, card, half);
+    double volume = adjustment(Volume, card, half);
+    double speed = adjustment(Speed, card, half);
+
+    ClipCache& cache = g_caches[half - 1];
+    if (buffer.data && strcmp(cache.path, path) == 0 && cache.pitch == pitch && cache.volume == volume &&
+        cache.speed == speed)
+        return;
+    memcpy(cache.path, path, sizeof path);
+    cache.pitch = pitch;
+    cache.volume = volume;
+    cache.speed = speed;
+    release(buffer);
+    if (kaminoku) buffer.start = 0;
+
+    // The prelude's upper verse, when the voice has it, goes in front of its lower verse.
+    const char* temp = g_app_paths.temp_wav_path;
+    char prelude[PATH_SIZE];
+    int decoded;
+    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude))
+        decoded = decode_clip(prelude, path, temp);
+    else
+        decoded = decode_clip(path, nullptr, temp);
+    if (!decoded) {
+        message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+        return;
+    }
+
+    FILE* file = open_file(temp, "rb");
+    if (!file) return;
+    PcmFormat format;
+    int32_t len = find_wav_data(file, &format.channels, &format.sample_rate, &format.bits_per_sample);
+    if (len > 0) len = wav_data_present(file, len);
+    int32_t frame = frame_size(format.bits_per_sample, format.channels);
+    // A width the program cannot process has no frames to measure or shape.
+    if (len <= 0 || frame == 0) {
+        fclose(file);
+        delete_file(temp);
+        return;
+    }
+    g_device_format = format;
+    int bits = format.bits_per_sample, channels = format.channels;
+
+    double bytes_per_second = (double)(((int64_t)bits * format.sample_rate * channels) / 8);
+    int64_t threshold = silence_threshold(bits, g_settings.threshold);
+    int32_t fade_out_bytes = whole_frames(byte_count(g_settings.simonoku_fadeout * bytes_per_second), frame);
+    int32_t fade_in_bytes = whole_frames(byte_count(g_settings.kaminoku_fadein * bytes_per_second), frame);
+    int32_t pause_bytes = whole_frames(byte_count(g_settings.ma_simonoku * bytes_per_second), frame);
+    int32_t tenth_bytes = whole_frames(byte_count(0.1 * bytes_per_second), frame);
+    double R = pow(2.0, -pitch / 12.0);
+    double v = pow(2.0, -speed / 12.0);
+    int32_t out_length = whole_frames(byte_count((double)len * R * v), frame);
+
+    int32_t size = kaminoku ? out_length : out_length + pause_bytes - g_kaminoku_lead;
+    if (size < 0) size = 0;
+    // The recording fills the first out_length bytes even when a lead measured in another
+    // format makes the buffer's own size smaller.
+    int32_t allocated = size > out_length ? size : out_length;
+    uint8_t* data = silent_block(allocated, bits);
+    if (!data || !convert(file, len, data, allocated, out_length, R, v, format, frame)) {
+        free(data);
+        fclose(file);
+        delete_file(temp);
+        return;
+    }
+    fclose(file);
+    delete_file(temp);
+
+    double gain = pow(10.0, volume / 20.0);
+    if (kaminoku) {
+        int32_t L = out_length;
+        int32_t tail = find_last_loud(data, L - frame, bits, channels, threshold);
+        if (tail < 0) tail = 0;
+        int32_t end = tail + tenth_bytes < L ? tail + tenth_bytes : L;
+        fade_out_range(tail, end, data, bits, channels);
+        int32_t head = find_first_loud(data, L, bits, channels, threshold);
+        int32_t K;
+        if (fade_in_bytes <= 0) {
+            fade_in_range(0, 0, data, bits, channels);
+            buffer.start = 0;
+            K = 0;
+        } else {
+            K = head - fade_in_bytes;
+            if (K < 0) {
+                fade_in_range(0, head > 0 ? head : 0, data, bits, channels);
+                buffer.start = 0;
+                K = 0;
+            } else {
+                fade_in_range(K, head, data, bits, channels);
+                buffer.start = K;
+            }
+        }
+        int32_t lead = head - K < pause_bytes ? head - K : pause_bytes;
+        g_kaminoku_lead = whole_frames(lead, frame);
+        buffer.length = end;
+        apply_gain(K, out_length, data, bits, channels, gain);
+    } else {
+        int32_t head = find_first_loud(data, out_length, bits, channels, threshold);
+        int32_t start = head - tenth_bytes > 0 ? head - tenth_bytes : 0;
+        fade_in_range(start, head, data, bits, channels);
+        buffer.start = start;
+        int32_t tail = find_last_loud(data, out_length - frame, bits, channels, threshold);
+        if (tail < 0) tail = 0;
+        fade_out_range(tail - fade_out_bytes, tail, data, bits, channels);
+        int32_t silence = pause_bytes - g_kaminoku_lead;
+        if (silence > 0) fill_silence(data + tail, (size_t)silence, bits);
+        int32_t last = find_last_loud(data, tail, bits, channels, threshold);
+        if (last < 0) last = -frame;
+        buffer.length = last + pause_bytes - g_kaminoku_lead;
+        apply_gain(0, tail, data, bits, channels, gain);
+    }
+    buffer.data = data;
+}
+
+int decode_clip(const char* first, const char* second, const char* destination)
+{
+    if (!second) return decode_ogg(first, destination);
+
+    const char* temp = g_app_paths.temp_wav_path_2;
+    decode_ogg(first, temp);
+    FILE* file = open_file(temp, "rb");
+    if (!file) return 0;
+    PcmFormat format;
+    int32_t len = find_wav_data(file, &format.channels, &format.sample_rate, &format.bits_per_sample);
+    fclose(file);
+    if (len == 0) {
+        delete_file(temp);
+        return 0;
+    }
+    FILE* out = open_file(destination, "wb");
+    WavSizeFields fields;
+    if (!out || !write_wav_header(out, format, &fields)) {
+        if (out) fclose(out);
+        delete_file(temp);
+        return 0;
+    }
+    append_wav_data(out, temp);
+    delete_file(temp);
+    write_silence(out, byte_count(1000.0 * g_settings.ma_simonoku), format);
+    decode_ogg(second, temp);
+    append_wav_data(out, temp);
+    delete_file(temp);
+    return finish_wav_file(out, fields) ? 1 : 0;
+}

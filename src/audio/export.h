@@ -1,0 +1,32 @@
+// The export of whole shuffled games into numbered WAV files, run on a worker thread.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+
+#include "app/app_paths.h"
+#include "audio/clip_preparation.h"
+#include "platform/platform.h"
+
+// What the export dialog hands the worker.
+struct ExportSettings {
+    char output_folder[PATH_SIZE] = "";
+    char subfolder[65] = "HZNK";
+    int32_t games = 1;
+    int32_t pause_before = 300;  // milliseconds of silence at the start of each file
+    int32_t pause_after = 300;   // and at its end
+};
+
+extern ExportSettings g_export_settings;
+// Set to 1 by the stop confirmation; the worker looks between files.
+extern std::atomic<int> g_export_cancel;
+// True while an export runs: nothing else may prepare clips or start a step.
+extern std::atomic<bool> g_export_running;
+// The export dialog, whose title shows the progress (null: not shown).
+extern WindowHandle g_export_dialog;
+
+// Writes g_export_settings.games games of the active set; 1 when every file was written, 0 on
+// failure or cancel.
+int export_readings();
+// Writes the playable bytes of a half's buffer (which must be present); whether it succeeded.
+bool write_clip_range(FILE* file, ClipHalf half);

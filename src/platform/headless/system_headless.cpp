@@ -1,0 +1,144 @@
+// The process, the tick count, the main window's timers, the menu bar and the wave device for
+// tests: everything is recorded, nothing ends, waits or plays.
+#include <algorithm>
+#include <map>
+
+#include "platform/headless/headless.h"
+
+static bool g_main_window_destroyed;
+static uint32_t g_tick, g_tick_step;
+static std::map<int, uint32_t> g_timers;
+static bool g_menu_bar_enabled = true;
+
+static bool g_wave_open;
+static int g_wave_opens, g_wave_closes;
+static int g_wave_bits = 16, g_wave_rate = 22050, g_wave_channels = 1;
+static bool g_wave_fail_open, g_wave_fail_write;
+static std::vector<HeadlessWaveWrite> g_wave_writes;
+static std::vector<int> g_wave_unprepares;
+static std::vector<int> g_wave_playing;
+static std::vector<int> g_wave_notices;
+static bool g_wave_prepared[2];
+
+void headless_reset_system()
+{
+    g_main_window_destroyed = false;
+    g_tick = 0;
+    g_tick_step = 0;
+    g_timers.clear();
+    g_menu_bar_enabled = true;
+    g_wave_open = false;
+    g_wave_opens = g_wave_closes = 0;
+    g_wave_bits = 16;
+    g_wave_rate = 22050;
+    g_wave_channels = 1;
+    g_wave_fail_open = g_wave_fail_write = false;
+    g_wave_writes.clear();
+    g_wave_unprepares.clear();
+    g_wave_playing.clear();
+    g_wave_notices.clear();
+    g_wave_prepared[0] = g_wave_prepared[1] = false;
+}
+
+void destroy_main_window() { g_main_window_destroyed = true; }
+bool headless_main_window_destroyed() { return g_main_window_destroyed; }
+void end_process(int code) { throw HeadlessProcessEnd{code}; }
+
+uint32_t tick_count()
+{
+    uint32_t now = g_tick;
+    g_tick += g_tick_step;
+    return now;
+}
+
+void headless_set_tick(uint32_t now, uint32_t step)
+{
+    g_tick = now;
+    g_tick_step = step;
+}
+
+void start_timer(int id, uint32_t milliseconds) { g_timers[id] = milliseconds; }
+void kill_timer(int id) { g_timers.erase(id); }
+
+bool headless_timer_running(int id, uint32_t* milliseconds)
+{
+    auto it = g_timers.find(id);
+    if (it == g_timers.end()) return false;
+    if (milliseconds) *milliseconds = it->second;
+    return true;
+}
+
+void menu_bar_enable(bool enabled) { g_menu_bar_enabled = enabled; }
+bool headless_menu_bar_enabled() { return g_menu_bar_enabled; }
+
+bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
+{
+    if (g_wave_fail_open || g_wave_open) return false;
+    g_wave_open = true;
+    g_wave_opens++;
+    g_wave_bits = bits_per_sample;
+    g_wave_rate = sample_rate;
+    g_wave_channels = channels;
+    return true;
+}
+
+bool wave_device_write(int header, const uint8_t* data, uint32_t length)
+{
+    if (!g_wave_open || g_wave_fail_write || header < 0 || header > 1) return false;
+    g_wave_prepared[header] = true;
+    g_wave_writes.push_back({header, std::vector<uint8_t>(data, data + length)});
+    g_wave_playing.push_back(header);
+    return true;
+}
+
+void wave_device_unprepare(int header)
+{
+    if (header < 0 || header > 1) return;
+    g_wave_unprepares.push_back(header);
+    g_wave_prepared[header] = false;
+}
+
+void wave_device_close()
+{
+    if (!g_wave_open) return;
+    // The reset returns every header still playing, each with its notice.
+    for (int header : g_wave_playing) g_wave_notices.push_back(header);
+    g_wave_playing.clear();
+    for (int header = 0; header < 2; header++)
+        if (g_wave_prepared[header]) wave_device_unprepare(header);
+    g_wave_open = false;
+    g_wave_closes++;
+}
+
+bool wave_device_is_open() { return g_wave_open; }
+
+const std::vector<HeadlessWaveWrite>& headless_wave_writes() { return g_wave_writes; }
+int headless_wave_opens() { return g_wave_opens; }
+int headless_wave_closes() { return g_wave_closes; }
+
+void headless_wave_format(int* bits, int* rate, int* channels)
+{
+    *bits = g_wave_bits;
+    *rate = g_wave_rate;
+    *channels = g_wave_channels;
+}
+
+const std::vector<int>& headless_wave_unprepares() { return g_wave_unprepares; }
+void headless_wave_fail_open(bool fail) { g_wave_fail_open = fail; }
+void headless_wave_fail_write(bool fail) { g_wave_fail_write = fail; }
+const std::vector<int>& headless_wave_playing() { return g_wave_playing; }
+
+void headless_wave_finish(int count)
+{
+    for (int i = 0; i < count && !g_wave_playing.empty(); i++) {
+        g_wave_notices.push_back(g_wave_playing.front());
+        g_wave_playing.erase(g_wave_playing.begin());
+    }
+}
+
+std::vector<int> headless_take_wave_notices()
+{
+    std::vector<int> notices;
+    notices.swap(g_wave_notices);
+    return notices;
+}

@@ -1,0 +1,21 @@
+// The reading sequencer: presses of the read button, the two timers and the end-of-buffer
+// notices become a match reading, one step per press.
+#pragma once
+
+#include <cstdint>
+
+enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2 };
+
+// One step: the lower verse of the card read last, the pause, the upper verse of the next.
+// Stops a step whose lower verse is being prepared or played; ignored during the upper verse
+// and while an export runs.
+void press_read();
+// After the upper verse of a step: advances the position, prepares the coming pair, starts the
+// auto-read wait or returns to Idle, saves the position and enables the menus.
+void finish_reading();
+// Prepares the kaminoku of one position and then the simonoku of another; the milliseconds spent.
+uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
+// A timer of the main window expired.
+void on_timer(int id);
+// The wave device finished (or returned) a buffer.
+void on_wave_done(int header);

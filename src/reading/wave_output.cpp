@@ -1,0 +1,77 @@
+#include "reading/wave_output.h"
+
+#include <atomic>
+
+#include "app/fatal_error.h"
+#include "audio/clip_preparation.h"
+#include "platform/platform.h"
+
+// Buffers of the current playback on the device whose notice has not come yet, and notices that
+// are still to come from playbacks already stopped. A reset returns every written buffer, each
+// with its notice, and those notices are queued before any notice of a later playback, so
+// counting is enough to tell them apart. Atomic because the export worker stops the output too.
+static std::atomic<int> g_pending;
+static std::atomic<int> g_stale;
+
+void reset_wave_output()
+{
+    g_pending = 0;
+    g_stale = 0;
+}
+
+void open_wave_output(PlaybackMode mode)
+{
+    const PcmFormat& format = g_device_format;
+    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
+        fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    queue_buffers(mode);
+}
+
+void queue_buffers(PlaybackMode mode)
+{
+    struct Queued {
+        ClipBuffer* buffer;
+        int header;
+    };
+    Queued reading[] = {{&g_simonoku_buffer, SIMONOKU_HEADER}, {&g_kaminoku_buffer, KAMINOKU_HEADER}};
+    Queued kaminoku[] = {{&g_kaminoku_buffer, KAMINOKU_HEADER}};
+    Queued simonoku[] = {{&g_simonoku_buffer, SIMONOKU_HEADER}};
+    Queued* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
+    int count = mode == Reading ? 2 : 1;
+    for (int i = 0; i < count; i++) {
+        const ClipBuffer& buffer = *list[i].buffer;
+        if (!buffer.data) return;
+        const uint8_t* data = buffer.data;
+        int32_t length = buffer.length > 0 ? buffer.length : 0;
+        // An offset beyond the end (a clip without a loud frame) plays the whole buffer.
+        if (buffer.start >= 0 && buffer.start <= length) {
+            data += buffer.start;
+            length -= buffer.start;
+        }
+        // A refused buffer never comes back with a notice: the later ones are not queued
+        // either, and the sequencer sees that nothing more is pending.
+        if (!wave_device_write(list[i].header, data, (uint32_t)length)) return;
+        g_pending++;
+    }
+}
+
+void stop_wave_output()
+{
+    g_playback_state = Idle;
+    if (!wave_device_is_open()) return;
+    wave_device_close();
+    g_stale += g_pending.exchange(0);
+}
+
+bool accept_wave_notice(int)
+{
+    if (g_stale > 0) {
+        g_stale--;
+        return false;
+    }
+    if (g_pending <= 0) return false;
+    g_pending--;
+    return true;
+}
+
+int wave_buffers_pending() { return g_pending; }

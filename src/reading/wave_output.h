@@ -1,0 +1,25 @@
+// Playing the prepared clips through the wave device, and telling the end-of-buffer notices of
+// the current playback from those of a stopped one.
+#pragma once
+
+#include "reading/playback_state.h"
+
+// Opens the device in the device format and queues the buffers of the mode (the caller has
+// stopped the output and set the state the notices will meet). A device that cannot be opened
+// is a fatal error.
+void open_wave_output(PlaybackMode mode);
+// Writes the buffers of the mode to the open device, in order, from each start offset to each
+// length; stops at the first absent buffer or refused write.
+void queue_buffers(PlaybackMode mode);
+// Sets Idle, then resets, unprepares and closes the device if one is open. The notices the reset
+// causes are ignored when they arrive.
+void stop_wave_output();
+
+// Whether an end-of-buffer notice belongs to the current playback (true) or to one that was
+// stopped (false, to be ignored). Called once for every notice.
+bool accept_wave_notice(int header);
+// Buffers of the current playback still on the device (written, notice not yet accepted).
+int wave_buffers_pending();
+
+// Start-up state (tests).
+void reset_wave_output();
