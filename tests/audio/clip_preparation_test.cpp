@@ -1,0 +1,364 @@
+// Clip preparation on the generated test voice: the pause between the verses as played, the
+// caches, the joined prelude, lengths under pitch and speed, and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/app_paths.h"
+#include "audio/clip_preparation.h"
+#include "audio/wav_file.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
+#include "platform/headless/headless.h"
+#include "reading/sequencer.h"
+#include "settings/adjustments.h"
+#include "settings/settings.h"
+#include "support/program_state.h"
+#include "support/test_support.h"
+#include "support/test_voice.h"
+
+// A program folder with the test voice active and the order 5, 17, 42, 99, ... (all cards in set).
+static void start(const char* folder, bool prelude_kaminoku = false)
+{
+    reset_program_state(folder);
+    use_test_voice(prelude_kaminoku);
+    for (int32_t card = 1; card <= CARD_COUNT; card++) g_in_set_flags[card] = 1;
+    g_in_set_count = CARD_COUNT;
+    g_reading_order = {5, 17, 42, 99};
+    for (int32_t card = 1; card <= CARD_COUNT; card++)
+        if (card != 5 && card != 17 && card != 42 && card != 99) g_reading_order.push_back(card);
+}
+
+// The bytes of a buffer as the wave output plays them.
+static Bytes played(const ClipBuffer& buffer)
+{
+    EXPECT_NE(buffer.data, nullptr);
+    if (!buffer.data) return {};
+    int32_t length = buffer.length > 0 ? buffer.length : 0;
+    int32_t start = buffer.start >= 0 && buffer.start <= length ? buffer.start : 0;
+    return Bytes(buffer.data + start, buffer.data + length);
+}
+
+static int32_t level(const Bytes& pcm, size_t frame)
+{
+    int32_t v = (int16_t)(pcm[2 * frame] | pcm[2 * frame + 1] << 8);
+    return v < 0 ? -v : v;
+}
+
+// Frames from the last loud frame of the lower verse to the first loud frame of the upper verse,
+// when the two buffers play back to back (16-bit mono).
+static int64_t frames_between_verses(int32_t loud)
+{
+    Bytes simonoku = played(g_simonoku_buffer), kaminoku = played(g_kaminoku_buffer);
+    int64_t last = -1, first = -1;
+    for (size_t i = 0; i < simonoku.size() / 2; i++)
+        if (level(simonoku, i) >= loud) last = (int64_t)i;
+    for (size_t i = 0; i < kaminoku.size() / 2 && first < 0; i++)
+        if (level(kaminoku, i) >= loud) first = (int64_t)i;
+    EXPECT_GE(last, 0) << "no loud frame in the lower verse";
+    EXPECT_GE(first, 0) << "no loud frame in the upper verse";
+    return (int64_t)simonoku.size() / 2 - last + first;
+}
+
+TEST(ClipPreparation, PauseBetweenTheVersesIsMaSimonokuToTheFrame)
+{
+    // Loudness is judged before the volume is applied, so the volume stays 0 here.
+    struct Case {
+        double fadein, pause, threshold, pitch, speed;
+    } cases[] = {
+        {0.1, 1.0, 0.01, 0, 0},       // the defaults
+        {0.0, 1.0, 0.01, 0, 0},       // the upper verse plays from its first byte
+        {0.1, 0.25, 0.01, 0, 0},      // its leading silence (0.3 s) is longer than the pause
+        {0.2, 0.25, 0.01, 0, 0},      // the fade-in fills most of the pause
+        {0.1, 2.0, 0.01, 0, 0},
+        {0.2, 1.0, 0.05, 0, 0},
+        {0.1, 1.0, 0.01, 3, 0},       // pitch only
+        {0.1, 1.0, 0.01, 0, -2},      // speed only
+        {0.1, 0.7, 0.01, 12, -12},    // both
+        {0.1, 1.0, 0.01, -1.5, 1.25}, // both, the other way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fade-in " << c.fadein << ", pause " << c.pause << ", threshold "
+                                        << c.threshold << ", pitch " << c.pitch << ", speed " << c.speed);
+        for (int step = 0; step < 2; step++) {
+            start("pause");
+            g_settings.kaminoku_fadein = c.fadein;
+            g_settings.ma_simonoku = c.pause;
+            g_settings.threshold = c.threshold;
+            // Step 0 reads the prelude and card 5; step 1 reads card 5's lower verse and card 17.
+            for (int32_t card : {0, 5, 17}) {
+                for (int half = 0; half < 2; half++) {
+                    g_working_tables[Pitch][card][half] = c.pitch;
+                    g_working_tables[Speed][card][half] = c.speed;
+                }
+            }
+            prepare_pair(step, step + 1);
+            ASSERT_NE(g_kaminoku_buffer.data, nullptr);
+            ASSERT_NE(g_simonoku_buffer.data, nullptr);
+            if (c.pitch == 0) {
+                EXPECT_EQ(identify_clip(g_kaminoku_buffer.data, (size_t)g_kaminoku_buffer.length).card,
+                          step == 0 ? 5 : 17);
+            }
+            int32_t loud = (int32_t)(32767 * c.threshold);
+            EXPECT_EQ(frames_between_verses(loud), (int64_t)(c.pause * 22050)) << "step " << step;
+        }
+    }
+}
+
+TEST(ClipPreparation, AFadeInLongerThanThePauseLeavesTheLowerVerseNoSilence)
+{
+    // The upper verse's fade-in is played in full; the lower verse then ends where its last loud
+    // frame starts.
+    for (double pause : {0.25, 0.0}) {
+        SCOPED_TRACE(pause);
+        start("long-fade");
+        g_settings.kaminoku_fadein = 0.5;
+        g_settings.ma_simonoku = pause;
+        prepare_pair(0, 1);
+        EXPECT_EQ(g_kaminoku_lead, (int32_t)(pause * 22050) * 2);
+        ASSERT_NE(g_simonoku_buffer.data, nullptr);
+        Bytes data(g_simonoku_buffer.data, g_simonoku_buffer.data + g_simonoku_buffer.length + 2);
+        EXPECT_GE(level(data, (size_t)g_simonoku_buffer.length / 2), 327);
+    }
+}
+
+TEST(ClipPreparation, LeadIsTheUpperVerseSilenceBeforeItsVoiceCappedAtThePause)
+{
+    struct Case {
+        double fadein, pause;
+        int32_t lead_min, lead_max;  // bytes (the recorded lead-in is 0.30 s, smeared a little by the codec)
+    } cases[] = {
+        {0.1, 1.0, 4410 - 60, 4410},           // 0.1 s of fade-in before the voice
+        {0.0, 1.0, 13230 - 400, 13230 + 400},  // the whole leading silence
+        {0.0, 0.2, 8820, 8820},                // capped at the pause
+        {0.5, 0.25, 11024, 11024},             // capped at the pause (11025 rounded down to frames)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fade-in " << c.fadein << ", pause " << c.pause);
+        start("lead");
+        g_settings.kaminoku_fadein = c.fadein;
+        g_settings.ma_simonoku = c.pause;
+        prepare_clip(1, KAMINOKU);
+        EXPECT_GE(g_kaminoku_lead, c.lead_min);
+        EXPECT_LE(g_kaminoku_lead, c.lead_max);
+        EXPECT_EQ(g_kaminoku_lead % 2, 0);
+        if (c.fadein == 0) {
+            EXPECT_EQ(g_kaminoku_buffer.start, 0);
+        }
+    }
+}
+
+TEST(ClipPreparation, TheCacheHitsOnlyForTheSameFileAndAdjustmentsWhileTheBufferExists)
+{
+    start("cache");
+    prepare_pair(0, 1);
+    uint8_t* kaminoku = g_kaminoku_buffer.data;
+    ClipBuffer simonoku_before = g_simonoku_buffer;
+
+    // Asked again with unchanged tables: nothing changes, not even the device format.
+    g_device_format = {8, 8000, 2};
+    prepare_pair(0, 1);
+    EXPECT_EQ(g_kaminoku_buffer.data, kaminoku);
+    EXPECT_EQ(g_simonoku_buffer.data, simonoku_before.data);
+    EXPECT_EQ(g_device_format.sample_rate, 8000);
+
+    // A volume change of the card's upper verse prepares it again (and sets the device format).
+    g_working_tables[Volume][5][0] = -3.0;
+    prepare_clip(1, KAMINOKU);
+    EXPECT_EQ(g_device_format.sample_rate, 22050);
+    EXPECT_EQ(g_device_format.bits_per_sample, 16);
+    EXPECT_EQ(g_device_format.channels, 1);
+
+    // A changed order means another file for the same position.
+    g_device_format = {8, 8000, 2};
+    std::swap(g_reading_order[0], g_reading_order[1]);
+    prepare_clip(1, KAMINOKU);
+    EXPECT_EQ(identify_clip(g_kaminoku_buffer.data, (size_t)g_kaminoku_buffer.length).card, 17);
+    EXPECT_EQ(g_device_format.sample_rate, 22050);
+
+    // Released, the same request decodes again.
+    prepare_clip(-1, KAMINOKU);
+    EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+    EXPECT_EQ(g_kaminoku_lead, 0);
+    EXPECT_EQ(g_kaminoku_buffer.start, 0);
+    g_device_format = {8, 8000, 2};
+    prepare_clip(1, KAMINOKU);
+    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
+    EXPECT_EQ(g_device_format.sample_rate, 22050);
+}
+
+TEST(ClipPreparation, SimonokuKeepsThePauseItWasBuiltWith)
+{
+    start("kept-pause");
+    // Without an upper verse prepared the lower verse carries the whole pause.
+    prepare_clip(-1, KAMINOKU);
+    prepare_clip(1, SIMONOKU);
+    int32_t full = g_simonoku_buffer.length;
+    prepare_clip(-1, SIMONOKU);
+
+    prepare_pair(1, 2);
+    int32_t lead = g_kaminoku_lead;
+    ASSERT_GT(lead, 0);
+    EXPECT_EQ(g_simonoku_buffer.length, full - lead);
+
+    // A later upper verse with another lead leaves the cached lower verse as it was built.
+    g_settings.kaminoku_fadein = 0.0;
+    g_working_tables[Volume][42][0] = 1.0;
+    prepare_pair(1, 3);
+    EXPECT_NE(g_kaminoku_lead, lead);
+    EXPECT_EQ(g_simonoku_buffer.length, full - lead);
+}
+
+TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
+{
+    for (double pause : {1.0, 0.5}) {
+        SCOPED_TRACE(pause);
+        start("prelude", true);
+        g_settings.ma_simonoku = pause;
+        prepare_clip(0, SIMONOKU);
+        ASSERT_NE(g_simonoku_buffer.data, nullptr);
+        std::vector<LoudSegment> parts = loud_segments(played(g_simonoku_buffer));
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0].clip, (ClipId{0, 1})) << describe(parts[0].clip);
+        EXPECT_EQ(parts[1].clip, (ClipId{0, 2})) << describe(parts[1].clip);
+        // The upper verse's 0.25 s of trailing silence, the pause, the lower verse's 0.15 s lead-in.
+        double gap = (double)(parts[1].first_loud - parts[0].last_loud) / 22050;
+        EXPECT_NEAR(gap, 0.25 + pause + 0.15, 0.02);
+
+        // Asked for the upper verse of the prelude, the upper verse is joined with itself.
+        prepare_clip(0, KAMINOKU);
+        parts = loud_segments(played(g_kaminoku_buffer));
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0].clip, (ClipId{0, 1}));
+        EXPECT_EQ(parts[1].clip, (ClipId{0, 1}));
+    }
+    // Positions below 1 and past the end read the prelude; without its upper verse, alone.
+    start("prelude-alone");
+    for (int32_t position : {0, -5, 101, 1000}) {
+        prepare_clip(-1, SIMONOKU);
+        prepare_clip(position, SIMONOKU);
+        std::vector<LoudSegment> parts = loud_segments(played(g_simonoku_buffer));
+        ASSERT_EQ(parts.size(), 1u) << position;
+        EXPECT_EQ(parts[0].clip, (ClipId{0, 2})) << position;
+    }
+}
+
+// Seconds of sound of a prepared upper verse, and its clip.
+static double sounding_seconds(ClipId* clip)
+{
+    std::vector<LoudSegment> parts = loud_segments(played(g_kaminoku_buffer));
+    EXPECT_EQ(parts.size(), 1u);
+    if (parts.empty()) return 0;
+    *clip = parts[0].clip;
+    return (double)(parts[0].last_loud - parts[0].first_loud) / 22050;
+}
+
+TEST(ClipPreparation, PitchAndSpeedChangeTheLengthAsTheyShould)
+{
+    struct Case {
+        double pitch, speed, seconds;  // of the 0.6 s tone
+        bool same_tone;
+    } cases[] = {
+        {0, 0, 0.6, true},
+        {12, 0, 0.3, false},    // an octave up: half as long
+        {0, 12, 0.3, true},     // twice as fast at the recorded pitch
+        {12, -12, 0.6, false},  // an octave up at the recorded length
+        {0, -12, 1.2, true},
+        {-12, 0, 1.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", speed " << c.speed);
+        start("lengths");
+        g_settings.kaminoku_fadein = 0.0;
+        g_working_tables[Pitch][5][0] = c.pitch;
+        g_working_tables[Speed][5][0] = c.speed;
+        prepare_clip(1, KAMINOKU);
+        ClipId clip = {-1, -1};
+        EXPECT_NEAR(sounding_seconds(&clip), c.seconds, 0.03);
+        if (c.same_tone) {
+            EXPECT_EQ(clip, (ClipId{5, 1})) << describe(clip);
+        }
+    }
+
+    // Unchanged, the samples are the decoded ones before trimming, up to whole frames.
+    start("unchanged");
+    g_settings.kaminoku_fadein = 0.0;
+    PcmFormat format;
+    Bytes decoded;
+    char path[PATH_SIZE];
+    snprintf(path, sizeof path, "%s\\@test\\tv_005_1.ogg", g_app_paths.base_dir);
+    std::string wav = scratch_path("unchanged.wav");
+    ASSERT_EQ(decode_clip(path, nullptr, wav.c_str()), 1);
+    ASSERT_TRUE(read_wav_pcm(wav.c_str(), &format, &decoded));
+    prepare_clip(1, KAMINOKU);
+    int32_t length = g_kaminoku_buffer.length;
+    ASSERT_GT(length, 0);
+    // Only the last 0.1 s before the end is faded; the bytes before the last loud frame match.
+    Bytes head(g_kaminoku_buffer.data, g_kaminoku_buffer.data + length - 2205 * 2);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), decoded.begin()));
+}
+
+TEST(ClipPreparation, ADecoderFailureLeavesTheBufferAbsentAndIsTriedAgain)
+{
+    start("broken");
+    std::string file = std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg";
+    write_text(file, "not an ogg file at all");
+    for (int attempt = 0; attempt < 2; attempt++) {
+        prepare_clip(1, KAMINOKU);
+        EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+        ASSERT_EQ(headless_shown_boxes().size(), (size_t)attempt + 1);
+        const ShownBox& box = headless_shown_boxes().back();
+        EXPECT_EQ(box.text, "oggファイルの読み込み失敗");
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.owner, TEST_MAIN_WINDOW);
+        EXPECT_EQ(box.style, (unsigned)BOX_OK);
+    }
+    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+    // The lower verse has nothing in front of it to shorten its pause.
+    prepare_clip(0, SIMONOKU);
+    EXPECT_NE(g_simonoku_buffer.data, nullptr);
+}
+
+TEST(ClipPreparation, ARecordingWithoutSoundIsStillPrepared)
+{
+    start("silent");
+    PcmFormat mono;
+    Bytes silence(22050 * 2, 0);
+    ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg", mono, silence));
+    ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_2.ogg", mono, silence));
+    prepare_clip(1, KAMINOKU);
+    ASSERT_NE(g_kaminoku_buffer.data, nullptr);
+    // Cut to its first tenth of a second, with the start offset near the end of the recording.
+    EXPECT_EQ(g_kaminoku_buffer.length, 4410);
+    EXPECT_GT(g_kaminoku_buffer.start, g_kaminoku_buffer.length);
+    int32_t lead = g_kaminoku_lead;
+    prepare_clip(1, SIMONOKU);
+    ASSERT_NE(g_simonoku_buffer.data, nullptr);
+    EXPECT_EQ(g_simonoku_buffer.length, 44100 - lead - 2);
+    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+}
+
+TEST(ClipPreparation, ALeadMeasuredInAnotherFormatNeverShrinksTheLowerVerseBelowItsRecording)
+{
+    // An upper verse of 44.1 kHz stereo leaves a lead of more bytes than the pause of a 22.05 kHz
+    // mono lower verse holds; the lower verse must still be processed within its own block.
+    start("mixed-formats");
+    g_settings.kaminoku_fadein = 0.0;
+    PcmFormat stereo = {16, 44100, 2};
+    std::vector<int32_t> tone = sine(1000, 16000, 44100, 44100), samples;
+    for (int i = 0; i < 44100 * 2 / 10 * 3; i++) samples.push_back(0);  // 0.3 s of silence
+    for (int32_t v : tone) samples.insert(samples.end(), {v, v});
+    ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg", stereo, pcm16(samples)));
+    prepare_clip(1, KAMINOKU);
+    ASSERT_GT(g_kaminoku_lead, 44100);
+    int32_t lead = g_kaminoku_lead;
+
+    g_working_tables[Pitch][17][1] = 2.0;  // through the resampler, which writes the whole output
+    prepare_clip(2, SIMONOKU);
+    ASSERT_NE(g_simonoku_buffer.data, nullptr);
+    // The length keeps its rule: the start of the last loud frame, less what the pause lacks.
+    int32_t last = g_simonoku_buffer.length + (lead - 44100);
+    ASSERT_GT(g_simonoku_buffer.length, 0);
+    Bytes data(g_simonoku_buffer.data, g_simonoku_buffer.data + last + 2);
+    EXPECT_GE(level(data, (size_t)last / 2), 327);
+}
