@@ -1,7 +1,44 @@
 #include "reading/sequencer.h"
 
+#include "app/main_window.h"
 #include "audio/clip_preparation.h"
+#include "audio/export.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/playback_state.h"
+#include "reading/wave_output.h"
+#include "settings/settings.h"
+
+// The longest period a timer of the main window takes (the system clamps longer ones to it).
+static const double TIMER_MAXIMUM = 2147483647.0;
+
+// Milliseconds of a setting in seconds, truncated toward zero; a value too large for a timer
+// waits as long as a timer can, instead of wrapping round to some short period.
+static uint32_t timer_period(double seconds)
+{
+    double milliseconds = seconds * 1000.0;
+    if (milliseconds <= 0) return 0;
+    if (milliseconds >= TIMER_MAXIMUM) return (uint32_t)TIMER_MAXIMUM;
+    return (uint32_t)milliseconds;
+}
+
+// Ends the current step as though "中断" had been pressed during its lower verse: the position
+// stays, so the next press reads the same pair again.
+static void stop_step()
+{
+    set_menu_bar_enabled(true);
+    stop_wave_output();
+    set_read_button_text("詠む");
+}
+
+// Starts the prepared step playing: the lower verse with its pause, then the upper verse.
+static void play_step()
+{
+    open_wave_output(Reading);
+    // Nothing went out (no lower verse, or the device refused it): no notice will ever come.
+    if (wave_buffers_pending() == 0) stop_step();
+}
 
 uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
 {
@@ -11,4 +48,108 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
     prepare_clip(simonoku_position, SIMONOKU);
     uint32_t t1 = tick_count();
     return t0 < t1 ? t1 - t0 : 0;
+}
+
+void press_read()
+{
+    // The export worker owns the buffers, the order and the position: a press from the
+    // joystick or a pending auto-read only ends the auto-read chain.
+    if (g_export_running) {
+        kill_timer(TIMER_AUTO_READ);
+        kill_timer(TIMER_START_DELAY);
+        return;
+    }
+    // A press cancels the start delay and the auto-read wait.
+    kill_timer(TIMER_AUTO_READ);
+    kill_timer(TIMER_START_DELAY);
+    // During the preparation, the start delay or the lower verse a press stops the step.
+    if (g_playback_state == ReadingSimonoku) {
+        stop_step();
+        return;
+    }
+    // The upper verse is never cut short.
+    if (g_playback_state == ReadingKaminoku) return;
+    // Idle, or a preview of an adjustment window, which ends here.
+    stop_wave_output();
+    choose_next_position();
+    // The end of the game: nothing is read or shown.
+    if (g_next_position > g_in_set_count) return;
+    set_read_button_text("中断");
+    set_menu_bar_enabled(false);
+    g_playback_state = ReadingSimonoku;
+    // Normally both clips were prepared at the end of the previous step and this costs nothing.
+    prepare_pair(g_reading_position, g_next_position);
+    // Manual reading gives the players a moment between the press and the verse.
+    if (g_settings.button_to_read > 0 && !has_check_mark(COMMAND_AUTO_READ)) {
+        start_timer(TIMER_START_DELAY, timer_period(g_settings.button_to_read));
+        return;
+    }
+    play_step();
+}
+
+void finish_reading()
+{
+    // The upper verse of the next position has been heard: it is the position read last now.
+    g_next_chosen = false;
+    g_reading_position = g_next_position;
+    choose_next_position();
+    g_next_chosen = true;
+    // Prepare the coming step while the players take the card.
+    uint32_t elapsed = 0;
+    if (g_next_position <= g_in_set_count) elapsed = prepare_pair(g_reading_position, g_next_position);
+    if (has_check_mark(COMMAND_AUTO_READ)) {
+        // The gap between this upper verse and the next lower verse stays DEFAULT_AUTOREAD
+        // unless preparing took longer.
+        uint32_t wait = (uint32_t)g_settings.default_autoread;
+        start_timer(TIMER_AUTO_READ, elapsed < wait ? wait - elapsed : 0);
+    } else {
+        g_playback_state = Idle;
+        set_read_button_text("詠む");
+    }
+    save_position(g_reading_position);
+    set_menu_bar_enabled(true);
+}
+
+void on_timer(int id)
+{
+    if (id == TIMER_AUTO_READ) {
+        // The auto-read wait is over: the next step starts as a press would start it.
+        kill_timer(TIMER_AUTO_READ);
+        // While an export runs the worker alone sets the playback state.
+        if (!g_export_running) g_playback_state = Idle;
+        press_read();
+    } else if (id == TIMER_START_DELAY) {
+        kill_timer(TIMER_START_DELAY);
+        // An expiry that outlived its step (stopped meanwhile) starts nothing.
+        if (g_playback_state != ReadingSimonoku) return;
+        play_step();
+    }
+}
+
+void on_wave_done(int header)
+{
+    // Buffers returned by the reset of a stopped playback belong to no step.
+    if (!accept_wave_notice(header)) return;
+    switch (g_playback_state) {
+    case ReadingSimonoku:
+        // The lower verse and its pause have played; the upper verse follows, if it went out.
+        if (wave_buffers_pending() == 0)
+            stop_step();
+        else
+            g_playback_state = ReadingKaminoku;
+        break;
+    case ReadingKaminoku:
+        // The step is complete; the device stays open and idle until the next stop.
+        wave_device_unprepare(KAMINOKU_HEADER);
+        wave_device_unprepare(SIMONOKU_HEADER);
+        finish_reading();
+        g_playback_state = Idle;
+        break;
+    case PreviewKaminoku:
+    case PreviewSimonoku:
+        stop_wave_output();
+        break;
+    case Idle:
+        break;
+    }
 }
