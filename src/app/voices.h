@@ -27,7 +27,8 @@ const char* current_yomite_name();
 
 // Finds the voice folders in base_dir, lists them in the voice menu (before "チェック(&C)",
 // then a separator) and chooses the active voice: DEFAULT_YOMITE when a folder has exactly that
-// name, otherwise the first. No voice folder is a fatal error. Called once at start-up.
+// name, otherwise the first. Only the first MAX_VOICES folders found become voices, since no
+// more commands are handled. No voice folder is a fatal error. Called once at start-up.
 void scan_yomite_folders();
 // Makes the active voice usable: finds its prefix and checks that all 201 required clips exist.
 // A voice that is not usable is a fatal error.
@@ -35,8 +36,22 @@ void select_voice();
 // The path of a clip of the active voice: card 0..100, kaminoku (half 1) when nonzero, else
 // simonoku (half 2). false, and the buffer emptied, when the path does not fit.
 bool clip_path(int32_t card, int kaminoku, char (&out)[PATH_SIZE]);
+// The same path as text of any length, for the messages about a clip whose path does not fit.
+std::string clip_path_text(int32_t card, int kaminoku);
+
+// How the search for a voice's prelude file ("*_000_2.ogg") ended.
+enum PreludeSearch {
+    PRELUDE_MISSING,    // no entry of the voice folder ends in "_000_2.ogg", in any letter case
+    PRELUDE_NOT_EXACT,  // the first one found has the ending only in other letter case
+    PRELUDE_FOUND,
+};
+// Searches the folder of the voice (its name without "@") the way the system's search for
+// "*_000_2.ogg" matches, case-insensitively, and gives the prefix of the first entry found: its
+// name before the first exact "_000_2.ogg".
+PreludeSearch find_clip_prefix(const char* voice, std::string* prefix);
+
 // The voice commands 2002..2040: switches the voice, checks it, loads its adjustment tables and
-// asks the open adjustment windows to show them.
+// asks the open adjustment windows to show them. An id that names no voice is ignored.
 void choose_voice_command(int command);
 
 // Start-up state (tests): no voice, index 0, empty prefix.

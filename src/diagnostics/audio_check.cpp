@@ -1,1 +1,119 @@
+// The audio check: every clip a reading needs must exist, decode into a valid WAV file and share
+// one PCM format with the others. Runs on the window's thread; the window shows each text as it
+// changes, so the progress is visible without a worker.
 #include "diagnostics/audio_check.h"
+
+#include <cstdio>
+
+#include "app/app_paths.h"
+#include "app/voices.h"
+#include "audio/clip_analysis.h"
+#include "audio/clip_preparation.h"
+#include "audio/pcm.h"
+#include "platform/platform.h"
+
+// Appends printf-formatted text (one number) to a report text.
+template <typename T>
+static void append_number(std::string& text, const char* format, T value)
+{
+    char piece[64];
+    snprintf(piece, sizeof piece, format, value);
+    text += piece;
+}
+
+// The format a file of the run differs in from the first one read, or null.
+static const char* differing_property(const PcmFormat& reference, const PcmFormat& format)
+{
+    if (format.bits_per_sample != reference.bits_per_sample) return "分解能";
+    if (format.sample_rate != reference.sample_rate) return "サンプルレート";
+    if (format.channels != reference.channels) return "チャンネル数";
+    return nullptr;
+}
+
+AudioCheckReport run_audio_check(int32_t yomite_index,
+                                 const std::function<void(AudioCheckText, const std::string&)>& show)
+{
+    // The voice under check is current only for the run, so that clip_path names its files.
+    int32_t saved_yomite = g_current_yomite;
+    std::string saved_prefix = g_clip_prefix;
+    g_current_yomite = yomite_index;
+    // The voice's own prefix, since voices may name their files differently; without a prelude
+    // file every clip is reported under the current prefix.
+    std::string prefix;
+    if (find_clip_prefix(current_yomite_name(), &prefix) == PRELUDE_FOUND) g_clip_prefix = prefix;
+
+    AudioCheckReport report;
+    report.info = "-- 音声ファイル情報 --\r\n";
+    report.result = "-- 結果 --\r\n";
+    show(CHECK_INFO_TEXT, report.info);
+    show(CHECK_RESULT_TEXT, report.result);
+
+    bool have_reference = false;
+    PcmFormat reference;
+    // The prelude's lower verse, then both halves of every card (the prelude's upper verse is
+    // optional and not checked).
+    for (int32_t card = 0; card <= 100; card++) {
+        for (int kaminoku = card == 0 ? 0 : 1; kaminoku >= 0; kaminoku--) {
+            char path[PATH_SIZE];
+            bool fits = clip_path(card, kaminoku, path);
+            std::string name = fits ? std::string(path) : clip_path_text(card, kaminoku);
+            if (!fits || !path_exists(path)) {
+                report.result += "エラー!! [ " + name + " ] が見つかりません\r\n";
+                report.errors++;
+                show(CHECK_RESULT_TEXT, report.result);
+                continue;
+            }
+
+            // A decode that fails early leaves the destination as it was: with no file there, the
+            // failure shows up as a failed read and never as a stale file's success.
+            delete_file(g_app_paths.temp_wav_path);
+            decode_clip(path, nullptr, g_app_paths.temp_wav_path);
+            double head = 0, tail = 0, total = 0;
+            PcmFormat format;
+            int read = read_wav_file(g_app_paths.temp_wav_path, &head, &tail, &total, &format.channels,
+                                     &format.sample_rate, &format.bits_per_sample);
+            delete_file(g_app_paths.temp_wav_path);
+            if (!read) {
+                report.result += "エラー!! [ " + name + " ] は不正な音声ファイルです。\r\n";
+                report.errors++;
+                show(CHECK_RESULT_TEXT, report.result);
+                continue;
+            }
+
+            std::string entry = "[ " + name + " ] \r\n  ";
+            append_number(entry, "%d bit, ", (int)format.bits_per_sample);
+            append_number(entry, "%d Hz, ", (int)format.sample_rate);
+            if (format.channels == 1) {
+                entry += " MONO";
+            } else if (format.channels == 2) {
+                entry += " STEREO";
+            } else {
+                append_number(entry, " %d ch", (int)format.channels);
+            }
+            entry += " -> ";
+            append_number(entry, "HEAD = %.3f, ", head);
+            append_number(entry, "TAIL = %.3f, ", total - tail);
+            entry += "\r\n";
+            report.info += entry;
+            show(CHECK_INFO_TEXT, report.info);
+
+            // The first file read sets the format all others must share; it never changes.
+            if (!have_reference) {
+                reference = format;
+                have_reference = true;
+            } else if (const char* property = differing_property(reference, format)) {
+                report.result += "エラー!! [ " + name + " ] の " + property + " が他のファイルと異なります。\r\n";
+                report.errors++;
+                show(CHECK_RESULT_TEXT, report.result);
+            }
+        }
+    }
+
+    report.result += "完了しました。\r\n";
+    report.result += report.errors > 0 ? "エラー発見!! 修正して下さい。\r\n" : "エラーはありませんでした。\r\n";
+    show(CHECK_RESULT_TEXT, report.result);
+
+    g_current_yomite = saved_yomite;
+    g_clip_prefix = saved_prefix;
+    return report;
+}

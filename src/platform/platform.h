@@ -74,6 +74,9 @@ void set_window_text(WindowHandle window, const char* text);
 void set_item_text(WindowHandle window, int item, const char* text);
 // Asks a window to refresh what it shows (WM_USER with zero parameters, sent).
 void send_refresh(WindowHandle window);
+// Asks a dialog window to fill its controls again from the program's state (WM_INITDIALOG with
+// zero parameters, sent).
+void send_init_dialog(WindowHandle window);
 
 // --- The main window's menu, items addressed by command id, at any depth ---------------------
 // Whether the item carries a check mark (false when there is no such item).

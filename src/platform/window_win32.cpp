@@ -23,6 +23,8 @@ void set_item_text(WindowHandle window, int item, const char* text)
 
 void send_refresh(WindowHandle window) { SendMessageW((HWND)window, WM_USER, 0, 0); }
 
+void send_init_dialog(WindowHandle window) { SendMessageW((HWND)window, WM_INITDIALOG, 0, 0); }
+
 static HMENU main_menu() { return g_main_window ? GetMenu(g_main_window) : nullptr; }
 
 bool menu_item_checked(int command)

@@ -20,9 +20,9 @@ struct ShownBox {
 const std::vector<ShownBox>& headless_shown_boxes();
 // Queues the answer for the next box shown.
 void headless_queue_answer(int answer);
-// Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes, timers, the
-// wave device; sets the main window to null, the clock to 2026-01-01 00:00:00.000, the tick
-// count to 0 (step 0) and enables the menu bar.
+// Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes and
+// re-initialisations, timers, the wave device; sets the main window to null, the clock to
+// 2026-01-01 00:00:00.000, the tick count to 0 (step 0) and enables the menu bar.
 void headless_reset();
 
 // A menu item of the headless main window's menu: a string item, a separator, or a popup.
@@ -43,6 +43,8 @@ std::string headless_window_text(WindowHandle window);
 std::string headless_item_text(WindowHandle window, int item);
 // Windows sent a refresh, in order.
 const std::vector<WindowHandle>& headless_refreshes();
+// Windows sent a re-initialisation (send_init_dialog), in order.
+const std::vector<WindowHandle>& headless_init_dialogs();
 // The time local_time() gives.
 void headless_set_local_time(const LocalTime& time);
 

@@ -11,6 +11,7 @@ static WindowHandle g_main_window;
 static std::map<WindowHandle, std::string> g_window_texts;
 static std::map<std::pair<WindowHandle, int>, std::string> g_item_texts;
 static std::vector<WindowHandle> g_refreshes;
+static std::vector<WindowHandle> g_init_dialogs;
 static std::vector<HeadlessMenuItem> g_menu;
 static int g_menu_redraws;
 static LocalTime g_local_time = {2026, 1, 1, 0, 0, 0, 0};
@@ -22,6 +23,7 @@ void headless_reset()
     g_window_texts.clear();
     g_item_texts.clear();
     g_refreshes.clear();
+    g_init_dialogs.clear();
     g_menu.clear();
     g_menu_redraws = 0;
     headless_reset_system();
@@ -37,6 +39,7 @@ void set_main_window(WindowHandle window) { g_main_window = window; }
 void set_window_text(WindowHandle window, const char* text) { g_window_texts[window] = text ? text : ""; }
 void set_item_text(WindowHandle window, int item, const char* text) { g_item_texts[{window, item}] = text ? text : ""; }
 void send_refresh(WindowHandle window) { g_refreshes.push_back(window); }
+void send_init_dialog(WindowHandle window) { g_init_dialogs.push_back(window); }
 
 std::string headless_window_text(WindowHandle window)
 {
@@ -51,6 +54,7 @@ std::string headless_item_text(WindowHandle window, int item)
 }
 
 const std::vector<WindowHandle>& headless_refreshes() { return g_refreshes; }
+const std::vector<WindowHandle>& headless_init_dialogs() { return g_init_dialogs; }
 
 std::vector<HeadlessMenuItem>& headless_menu() { return g_menu; }
 int headless_menu_redraws() { return g_menu_redraws; }
