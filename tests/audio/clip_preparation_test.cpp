@@ -285,10 +285,9 @@ TEST(ClipPreparation, PitchAndSpeedChangeTheLengthAsTheyShould)
     g_settings.kaminoku_fadein = 0.0;
     PcmFormat format;
     Bytes decoded;
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s\\@test\\tv_005_1.ogg", g_app_paths.base_dir);
+    std::string path = std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg";
     std::string wav = scratch_path("unchanged.wav");
-    ASSERT_EQ(decode_clip(path, nullptr, wav.c_str()), 1);
+    ASSERT_EQ(decode_clip(path.c_str(), nullptr, wav.c_str()), 1);
     ASSERT_TRUE(read_wav_pcm(wav.c_str(), &format, &decoded));
     prepare_clip(1, KAMINOKU);
     int32_t length = g_kaminoku_buffer.length;
