@@ -10,9 +10,15 @@
 //   prepare_pair/hit             both clips found in the caches
 //   export_readings/100_cards    one game of all 100 cards into 99 WAV files
 //   vorbisfile_bare/201_clips    the decoder library alone, each of the voice's 201 recordings
-//                                into memory: the floor under the export's decoding
+//                                into a block sized from the stream's length: the floor under
+//                                the export's decoding
+//   vorbisfile_bare/201_clips_growing   the same into a growing block, whose cost depends on how
+//                                the C library's heap happens to serve the growth (a fresh
+//                                process pays page faults for every step), for scale only
 //
-// Every figure is the minimum over repetitions, wall-clock time.
+// Every figure is the minimum over repetitions, wall-clock time. Run with
+// --benchmark_enable_random_interleaving=true (as scripts/bench.sh does), so that the export and
+// the bare decoding it is compared with meet the same moments of a noisy machine.
 //
 // With --export-peak-memory the program runs no benchmark: it exports one game of the existing
 // voice (made by a run without it) and prints the peak resident memory of this process, in KiB,
@@ -178,6 +184,14 @@ void bm_prepare_pair_hit(benchmark::State& state)
 
 // ---- The export ---------------------------------------------------------------------------
 
+// Page faults of this process so far that found their page in memory (fresh pages included).
+long minor_faults()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Sets up one game of all 100 cards into g_base\out\BENCH_000.
 void set_up_export()
 {
@@ -188,15 +202,24 @@ void set_up_export()
     make_folder(g_export_settings.output_folder);
 }
 
+// Reports the page faults of the export beside its time: the C library hands blocks of a clip's
+// size back to the system when they are freed or not, depending on what the process did before,
+// and on a virtual machine each fault of a fresh page costs several microseconds.
 void bm_export_readings(benchmark::State& state)
 {
     set_up_export();
-    for (auto _ : state)
+    long faults = 0;
+    for (auto _ : state) {
+        long before = minor_faults();
         if (export_readings() != 1) return state.SkipWithError("export_readings failed");
+        faults += minor_faults() - before;
+    }
+    state.counters["minor_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
-// Each recording of the voice decoded once by the library alone, into a growing block in memory.
-void bm_vorbisfile_bare(benchmark::State& state)
+// Each recording of the voice decoded once by the library alone, into memory; reserve: a block
+// sized from the stream's length first, sparing the growth's copies.
+void bm_vorbisfile_bare(benchmark::State& state, bool reserve)
 {
     std::vector<std::string> paths;
     for (int card = 0; card <= CARD_COUNT; ++card)
@@ -210,6 +233,7 @@ void bm_vorbisfile_bare(benchmark::State& state)
                 return state.SkipWithError("cannot open a recording");
             }
             std::vector<char> pcm;
+            if (reserve) pcm.reserve(size_t(ov_pcm_total(&vf, -1)) * size_t(ov_info(&vf, -1)->channels) * 2);
             char chunk[4096];
             int section = 0;
             long n;
@@ -272,7 +296,9 @@ int main(int argc, char** argv)
     best_of(benchmark::RegisterBenchmark("prepare_pair/hit", bm_prepare_pair_hit)->Unit(benchmark::kMicrosecond), 5);
     best_of(benchmark::RegisterBenchmark("export_readings/100_cards", bm_export_readings)
                 ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
-    best_of(benchmark::RegisterBenchmark("vorbisfile_bare/201_clips", bm_vorbisfile_bare)
+    best_of(benchmark::RegisterBenchmark("vorbisfile_bare/201_clips", bm_vorbisfile_bare, true)
+                ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
+    best_of(benchmark::RegisterBenchmark("vorbisfile_bare/201_clips_growing", bm_vorbisfile_bare, false)
                 ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
 
     benchmark::Initialize(&argc, argv);

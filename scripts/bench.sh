@@ -170,36 +170,42 @@ engine_measurements() {
 # ---- 4. Clip preparation and the export ----------------------------------------------------
 reading_measurements() {
     echo
-    echo "== clip preparation and the WAV export (Google Benchmark, best of 5)"
+    echo "== clip preparation and the WAV export (Google Benchmark, best of 5, repetitions interleaved)"
     local results=$data/reading-results.csv
-    HINAREKOTA_BENCH_DATA=$data "$bench_build/bench/hinarekota_reading_bench" --benchmark_format=csv > "$results" \
-        2> "$data/reading-bench.log" || { cat "$data/reading-bench.log"; exit 1; }
-    # Best time and unit for a benchmark name.
+    HINAREKOTA_BENCH_DATA=$data "$bench_build/bench/hinarekota_reading_bench" --benchmark_format=csv \
+        --benchmark_enable_random_interleaving=true > "$results" 2> "$data/reading-bench.log" \
+        || { cat "$data/reading-bench.log"; exit 1; }
+    # Best time of a benchmark name.
     best() { awk -F, -v n="$1" '{ name = $1; gsub(/"|\/iterations.*|\/repeats.*/, "", name) } name == n && /_min"/ { print $3 }' "$results"; }
-    # Peak memory of one export alone, in a fresh process (the voice exists by now).
-    local peak_kib
-    peak_kib=$(HINAREKOTA_BENCH_DATA=$data /usr/bin/time -f "%M" "$bench_build/bench/hinarekota_reading_bench" \
+    # One export alone in a fresh process (the voice exists by now): wall seconds, peak resident
+    # memory in KiB and page faults.
+    local fresh
+    fresh=$(HINAREKOTA_BENCH_DATA=$data /usr/bin/time -f "%e %M %R" "$bench_build/bench/hinarekota_reading_bench" \
         --export-peak-memory 2>&1 >/dev/null | tail -1)
-    local miss adjusted hit exported bare
+    local miss adjusted hit exported bare growing
     miss=$(best prepare_pair/miss)
     adjusted=$(best prepare_pair/miss_adjusted)
     hit=$(best prepare_pair/hit)
     exported=$(best export_readings/100_cards)
     bare=$(best vorbisfile_bare/201_clips)
+    growing=$(best vorbisfile_bare/201_clips_growing)
     # label value unit target(upper bound) note
     limit() {
         awk -v l="$1" -v a="$2" -v u="$3" -v t="$4" -v note="$5" 'BEGIN {
-            printf "%-46s %9.2f %-4s %9s %-6s %s\n", l, a, u, "< " t, (a < t ? "ok" : "MISSED"), note }'
+            printf "%-44s %9.2f %-4s %8s %-6s %s\n", l, a, u, "< " t, (a < t ? "ok" : "MISSED"), note }'
     }
-    printf "%-46s %9s %-4s %9s %-6s %s\n" "figure" "value" "unit" "target" "" "what it includes"
+    printf "%-44s %9s %-4s %8s %-6s %s\n" "figure" "value" "unit" "target" "" "what it includes"
     limit "prepare_pair, cache miss" "$miss" ms 10 "two 4 s clips decoded, read, trimmed and faded"
     limit "prepare_pair, cache miss, pitch +1 speed -1" "$adjusted" ms 30 "the same, resampled and time-scaled"
-    limit "prepare_pair, cache hit" "$(awk -v h="$hit" 'BEGIN { print h }')" us 100 "a path and three numbers compared"
-    awk -v a="$exported" -v b="$bare" 'BEGIN {
-        r = a / b; printf "%-46s %9.2f %-4s %9s %-6s %s\n", "export_readings / libvorbisfile alone", r, "", "<= 1.5",
-            (r <= 1.5 ? "ok" : "MISSED"), sprintf("%.0f ms: 99 WAV files of 100 cards; %.0f ms: 201 clips into memory", a, b) }'
-    limit "peak memory of one export" "$(awk -v k="$peak_kib" 'BEGIN { print k / 1024 }')" MiB 64 \
-        "maximum resident set of a process that runs only the export"
+    limit "prepare_pair, cache hit" "$hit" us 100 "a path and three numbers compared"
+    awk -v a="$exported" -v b="$bare" -v g="$growing" 'BEGIN {
+        r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "export_readings / libvorbisfile alone", r, "", "<= 1.5",
+            (r <= 1.5 ? "ok" : "MISSED"),
+            sprintf("%.0f ms: 99 WAV files of 100 cards; %.0f ms: the 201 clips into sized blocks (growing blocks: %.0f ms)", a, b, g) }'
+    echo "$fresh" | awk '{
+        printf "%-44s %9.2f %-4s %8s %-6s %s\n", "peak memory of one export", $2 / 1024, "MiB", "< 64",
+            ($2 / 1024 < 64 ? "ok" : "MISSED"), "maximum resident set of a process that runs only the export"
+        printf "-- that process took %.2f s with %d page faults (each fresh page of a freed and re-taken clip block)\n", $1, $3 }'
 }
 
 if [ "$part" != reading ]; then
