@@ -22,7 +22,9 @@
 //
 // With --export-peak-memory the program runs no benchmark: it exports one game of the existing
 // voice (made by a run without it) and prints the peak resident memory of this process, in KiB,
-// before and after the export.
+// before and after the export. scripts/bench.sh also reports its page faults: the C library
+// hands blocks of a clip's size back to the system when they are freed or not, depending on what
+// the process did before, and on this virtual machine each fresh page costs microseconds.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -184,14 +186,6 @@ void bm_prepare_pair_hit(benchmark::State& state)
 
 // ---- The export ---------------------------------------------------------------------------
 
-// Page faults of this process so far that found their page in memory (fresh pages included).
-long minor_faults()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // Sets up one game of all 100 cards into g_base\out\BENCH_000.
 void set_up_export()
 {
@@ -202,19 +196,11 @@ void set_up_export()
     make_folder(g_export_settings.output_folder);
 }
 
-// Reports the page faults of the export beside its time: the C library hands blocks of a clip's
-// size back to the system when they are freed or not, depending on what the process did before,
-// and on a virtual machine each fault of a fresh page costs several microseconds.
 void bm_export_readings(benchmark::State& state)
 {
     set_up_export();
-    long faults = 0;
-    for (auto _ : state) {
-        long before = minor_faults();
+    for (auto _ : state)
         if (export_readings() != 1) return state.SkipWithError("export_readings failed");
-        faults += minor_faults() - before;
-    }
-    state.counters["minor_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 // Each recording of the voice decoded once by the library alone, into memory; reserve: a block
