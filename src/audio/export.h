@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/app_paths.h"
@@ -25,8 +26,18 @@ extern std::atomic<bool> g_export_running;
 // The export dialog, whose title shows the progress (null: not shown).
 extern WindowHandle g_export_dialog;
 
-// Writes g_export_settings.games games of the active set; 1 when every file was written, 0 on
-// failure or cancel.
+// Called on the worker each time the progress title names the next file, with its number
+// counted over all games (1, 2, ...); null in the program. Tests press stop through it at a
+// known file.
+extern void (*g_export_progress_hook)(int64_t counter);
+
+// Writes g_export_settings.games games of the active set, each a fresh shuffle, into the folders
+// "<output folder>\<subfolder>_000", _001, ...: 1 when every file was written, 0 on failure or
+// cancel. Runs on the export worker; g_export_running is true for its whole duration. Every
+// return leaves both clip buffers freed and no file open; a file whose writing failed is
+// deleted, a file finished before a cancel is kept.
 int export_readings();
-// Writes the playable bytes of a half's buffer (which must be present); whether it succeeded.
+// Writes the playable bytes of a half's buffer: from its start offset to its length, or from its
+// first byte when the start lies beyond the length. Nothing to write counts as success; false
+// when a write fails or the buffer is absent.
 bool write_clip_range(FILE* file, ClipHalf half);

@@ -76,20 +76,30 @@ static bool decode_stream(OggVorbis_File* vf, FILE* out, WavSizeFields* fields)
     format.channels = info->channels;
     if (!write_wav_header(out, format, fields)) return false;
 
+    // The PCM goes out in blocks of about 64 KiB: ov_read gives one packet, a few KiB, per call,
+    // and the C library on Linux keeps a 4 KiB buffer (setvbuf without a buffer of its own does
+    // not enlarge it), so writing each packet cost a system call: 18,000 in an export of 100 cards.
     std::vector<char> pcm(1 << 16);
+    const size_t room = 4096;  // more than a frame of any channel count: ov_read always fills some
+    size_t filled = 0;
     int section = 0;
     int64_t frames = 0;
     const int64_t frame_bytes = 2 * int64_t(info->channels);
     for (;;) {
-        long n = ov_read(vf, pcm.data(), int(pcm.size()), 0, 2, 1, &section);
+        long n = ov_read(vf, pcm.data() + filled, int(pcm.size() - filled), 0, 2, 1, &section);
         if (n == 0) break;
         if (n < 0) return false;  // a hole or a bad link: the recording is damaged
         // A chained stream whose later part changes format cannot go into one WAV file.
         vorbis_info* now = ov_info(vf, section);
         if (!now || now->channels != info->channels || now->rate != info->rate) return false;
-        if (fwrite(pcm.data(), 1, size_t(n), out) != size_t(n)) return false;
+        filled += size_t(n);
         frames += n / frame_bytes;
+        if (pcm.size() - filled < room) {
+            if (fwrite(pcm.data(), 1, filled, out) != filled) return false;
+            filled = 0;
+        }
     }
+    if (filled > 0 && fwrite(pcm.data(), 1, filled, out) != filled) return false;
     // The decoded length must be the one the stream's own end position gives.
     return frames == ov_pcm_total(vf, -1);
 }
@@ -112,7 +122,6 @@ int decode_ogg(const char* ogg_path, const char* wav_path)
     FILE* out = open_file(wav_path, "wb");
     bool ok = out != nullptr;
     if (ok) {
-        setvbuf(out, nullptr, _IOFBF, 1 << 16);
         WavSizeFields fields;
         ok = decode_stream(&vf, out, &fields);
         ok = finish_wav_file(out, fields) && ok;

@@ -1,6 +1,9 @@
 // Sample values, frame levels, magnitude scaling and silence.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "audio/pcm.h"
 
 TEST(SampleValues, BytesBecomeValuesAndBack)
@@ -57,6 +60,42 @@ TEST(MagnitudeScaling, TruncatesTowardZeroAndNeverReachesMinusFullScale)
     };
     for (const Case& c : cases)
         EXPECT_EQ(scale_magnitude(c.value, c.factor, c.bits), c.expected) << c.value << " x " << (double)c.factor;
+}
+
+// The plain rule, with the long double's own conversion: trunc(|v| x factor), at most full scale.
+static int32_t reference_scale(int32_t value, long double factor, int bits)
+{
+    int64_t m = value < 0 ? -int64_t(value) : int64_t(value);
+    long double scaled = (long double)m * factor;
+    int64_t fs = full_scale(bits);
+    int64_t mm = scaled >= (long double)fs ? fs : (scaled > 0 ? int64_t(scaled) : 0);
+    return value < 0 ? int32_t(-mm) : int32_t(mm);
+}
+
+TEST(MagnitudeScaling, GivesThePlainRulesResultForFadeAndGainFactors)
+{
+    // The factors the fades use over ranges of a few sizes (2-byte frames), where many products
+    // land on or a rounding error away from an integer, and gains of -20 to +6 dB.
+    std::vector<long double> factors;
+    for (int32_t n : {6, 20, 882, 4410})
+        for (int64_t k = 0; 2 * k < n; ++k) {
+            factors.push_back((long double)(n - 2 * k) / n);
+            factors.push_back((long double)(2 * k) / n);
+        }
+    for (int tenth_db = -200; tenth_db <= 60; ++tenth_db) factors.push_back((long double)std::pow(10.0, tenth_db / 200.0));
+    std::vector<int32_t> values;
+    for (int32_t v = 0; v <= 600; ++v) values.push_back(v);
+    for (int32_t v = 601; v < 32768; v += 97) values.push_back(v);
+    values.push_back(32767);
+    values.push_back(-32768);
+    values.push_back(-4410);
+    int mismatches = 0;
+    for (long double factor : factors)
+        for (int32_t v : values)
+            if (scale_magnitude(v, factor, 16) != reference_scale(v, factor, 16) && ++mismatches <= 5)
+                ADD_FAILURE() << v << " x " << (double)factor << ": " << scale_magnitude(v, factor, 16) << ", plain rule "
+                              << reference_scale(v, factor, 16);
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Clamping, InterpolatedValuesStayWithinFullScale)
