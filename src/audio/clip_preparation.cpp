@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/app_paths.h"
 #include "app/voices.h"
@@ -30,9 +31,64 @@ struct ClipCache {
 };
 static ClipCache g_caches[2];  // by half - 1
 
+// ---- PCM blocks ----------------------------------------------------------------------------
+// A clip block is a third of a megabyte or more, and one is taken and given back for every
+// clip: an export does it for 200 clips a game. Fresh blocks from the system cost a page fault
+// for every 4 KiB written (the C library hands large freed blocks straight back to the system),
+// which made a fifth of an export's time; so the blocks of released clips are kept, a few of
+// them, and taken again for the next clip that fits.
+struct Block {
+    uint8_t* data;
+    size_t size;
+};
+enum { KEPT_BLOCKS = 4 };
+static std::vector<Block> g_live_blocks;  // handed out: clip buffers and work blocks
+static std::vector<Block> g_kept_blocks;  // given back, for the next clip
+
+// A block of at least size bytes (contents undefined), or null when none can be allocated.
+static uint8_t* take_block(int32_t size)
+{
+    size_t need = size > 0 ? (size_t)size : 1;
+    size_t best = g_kept_blocks.size();
+    for (size_t i = 0; i < g_kept_blocks.size(); i++)
+        if (g_kept_blocks[i].size >= need && (best == g_kept_blocks.size() || g_kept_blocks[i].size < g_kept_blocks[best].size))
+            best = i;
+    Block block;
+    if (best < g_kept_blocks.size()) {
+        block = g_kept_blocks[best];
+        g_kept_blocks.erase(g_kept_blocks.begin() + (long)best);
+    } else {
+        block = {(uint8_t*)malloc(need), need};
+        if (!block.data) return nullptr;
+    }
+    g_live_blocks.push_back(block);
+    return block.data;
+}
+
+// Gives a block back: kept for later when it came from take_block, freed otherwise.
+static void give_block(uint8_t* data)
+{
+    if (!data) return;
+    for (size_t i = 0; i < g_live_blocks.size(); i++) {
+        if (g_live_blocks[i].data != data) continue;
+        g_kept_blocks.push_back(g_live_blocks[i]);
+        g_live_blocks.erase(g_live_blocks.begin() + (long)i);
+        // The largest are kept: a later clip of that size then needs no fresh block.
+        if (g_kept_blocks.size() > KEPT_BLOCKS) {
+            size_t smallest = 0;
+            for (size_t k = 1; k < g_kept_blocks.size(); k++)
+                if (g_kept_blocks[k].size < g_kept_blocks[smallest].size) smallest = k;
+            free(g_kept_blocks[smallest].data);
+            g_kept_blocks.erase(g_kept_blocks.begin() + (long)smallest);
+        }
+        return;
+    }
+    free(data);
+}
+
 static void release(ClipBuffer& buffer)
 {
-    free(buffer.data);
+    give_block(buffer.data);
     buffer.data = nullptr;
 }
 
@@ -51,6 +107,8 @@ void reset_clip_preparation()
     g_device_format = PcmFormat();
     g_caches[0] = ClipCache();
     g_caches[1] = ClipCache();
+    for (Block& block : g_kept_blocks) free(block.data);
+    g_kept_blocks.clear();
 }
 
 // The adjustment of a card's half in a working table (0.0 before any table is loaded).
@@ -75,7 +133,7 @@ static int32_t whole_frames(int32_t bytes, int32_t frame) { return frame > 1 ? b
 // A block of PCM filled with silence, or null when it cannot be allocated.
 static uint8_t* silent_block(int32_t size, int bits)
 {
-    uint8_t* block = (uint8_t*)malloc(size > 0 ? (size_t)size : 1);
+    uint8_t* block = take_block(size);
     if (block) fill_silence(block, size > 0 ? (size_t)size : 0, bits);
     return block;
 }
@@ -92,7 +150,7 @@ static void read_into(FILE* file, uint8_t* block, int32_t n, int32_t size, int b
 // Reads len PCM bytes of the open file into a new block (the bytes the file lacks stay silent).
 static uint8_t* read_block(FILE* file, int32_t len, int bits)
 {
-    uint8_t* block = (uint8_t*)malloc(len > 0 ? (size_t)len : 1);
+    uint8_t* block = take_block(len);
     if (block) read_into(file, block, len, len, bits);
     return block;
 }
@@ -119,14 +177,14 @@ static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32
         int32_t mid_len = whole_frames(byte_count((double)len * R), frame);
         uint8_t* mid = silent_block(mid_len, bits);
         if (!mid) {
-            free(work);
+            give_block(work);
             return false;
         }
         resample_pcm(work, len, mid, R, bits, channels);
         time_scale_pcm(mid, mid_len, block, out_length, v, bits, channels, format.sample_rate);
-        free(mid);
+        give_block(mid);
     }
-    free(work);
+    give_block(work);
     return true;
 }
 
@@ -202,9 +260,9 @@ void prepare_clip(int32_t position, ClipHalf half)
     // The recording fills the first out_length bytes even when a lead measured in another
     // format makes the buffer's own size smaller.
     int32_t allocated = size > out_length ? size : out_length;
-    uint8_t* data = (uint8_t*)malloc(allocated > 0 ? (size_t)allocated : 1);
+    uint8_t* data = take_block(allocated);
     if (!data || !convert(file, len, data, allocated, out_length, R, v, format, frame)) {
-        free(data);
+        give_block(data);
         fclose(file);
         delete_file(temp);
         return;
