@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisfile.h>
 
 #include "audio/ogg_decoder.h"
+#include "bare_decode.h"
 #include "audio/pcm.h"
 #include "audio/resample.h"
 #include "audio/time_scale.h"
@@ -117,18 +117,8 @@ void bm_vorbisfile_bare(benchmark::State& state, bool reserve)
     if (!file_present(g_ogg)) return state.SkipWithError("no speech.ogg");
     for (auto _ : state) {
         FILE* f = std::fopen(g_ogg.c_str(), "rb");
-        OggVorbis_File vf;
-        if (!f || ov_open_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-            if (f) std::fclose(f);
-            return state.SkipWithError("cannot open speech.ogg");
-        }
         std::vector<char> pcm;
-        if (reserve) pcm.reserve(size_t(ov_pcm_total(&vf, -1)) * size_t(ov_info(&vf, -1)->channels) * 2);
-        char chunk[4096];
-        int section = 0;
-        long n;
-        while ((n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) pcm.insert(pcm.end(), chunk, chunk + n);
-        ov_clear(&vf);
+        if (!f || !bare_decode(f, reserve, &pcm)) return state.SkipWithError("cannot open speech.ogg");
         benchmark::DoNotOptimize(pcm.data());
     }
 }

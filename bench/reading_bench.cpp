@@ -37,11 +37,11 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisfile.h>
 
 #include "app/app_paths.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "bare_decode.h"
 #include "audio/export.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
@@ -213,18 +213,8 @@ void bm_vorbisfile_bare(benchmark::State& state, bool reserve)
     for (auto _ : state) {
         for (const std::string& path : paths) {
             FILE* f = open_file(path.c_str(), "rb");
-            OggVorbis_File vf;
-            if (!f || ov_open_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-                if (f) fclose(f);
-                return state.SkipWithError("cannot open a recording");
-            }
             std::vector<char> pcm;
-            if (reserve) pcm.reserve(size_t(ov_pcm_total(&vf, -1)) * size_t(ov_info(&vf, -1)->channels) * 2);
-            char chunk[4096];
-            int section = 0;
-            long n;
-            while ((n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) pcm.insert(pcm.end(), chunk, chunk + n);
-            ov_clear(&vf);
+            if (!f || !bare_decode(f, reserve, &pcm)) return state.SkipWithError("cannot open a recording");
             benchmark::DoNotOptimize(pcm.data());
         }
     }

@@ -205,7 +205,7 @@ reading_measurements() {
     echo "$fresh" | awk '{
         printf "%-44s %9.2f %-4s %8s %-6s %s\n", "peak memory of one export", $2 / 1024, "MiB", "< 64",
             ($2 / 1024 < 64 ? "ok" : "MISSED"), "maximum resident set of a process that runs only the export"
-        printf "-- that process took %.2f s with %d page faults (each fresh page of a freed and re-taken clip block)\n", $1, $3 }'
+        printf "-- that process took %.2f s with %d page faults\n", $1, $3 }'
 }
 
 if [ "$part" != reading ]; then
