@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/app_paths.h"
 #include "app/voices.h"
@@ -41,46 +40,58 @@ struct Block {
     uint8_t* data;
     size_t size;
 };
-enum { KEPT_BLOCKS = 4 };
-static std::vector<Block> g_live_blocks;  // handed out: clip buffers and work blocks
-static std::vector<Block> g_kept_blocks;  // given back, for the next clip
+// A list of blocks. Plain arrays, never destroyed, so that blocks kept until the process ends
+// stay reachable (and are not reported as leaks).
+enum { LIVE_BLOCKS = 8, KEPT_BLOCKS = 4 };
+template <int N>
+struct BlockList {
+    Block blocks[N];
+    int count;
+};
+static BlockList<LIVE_BLOCKS> g_live;  // handed out: clip buffers and work blocks (4 at most)
+static BlockList<KEPT_BLOCKS> g_kept;  // given back, for the next clip
+
+template <int N>
+static Block remove_at(BlockList<N>& list, int i)
+{
+    Block block = list.blocks[i];
+    list.blocks[i] = list.blocks[--list.count];
+    return block;
+}
 
 // A block of at least size bytes (contents undefined), or null when none can be allocated.
 static uint8_t* take_block(int32_t size)
 {
     size_t need = size > 0 ? (size_t)size : 1;
-    size_t best = g_kept_blocks.size();
-    for (size_t i = 0; i < g_kept_blocks.size(); i++)
-        if (g_kept_blocks[i].size >= need && (best == g_kept_blocks.size() || g_kept_blocks[i].size < g_kept_blocks[best].size))
-            best = i;
-    Block block;
-    if (best < g_kept_blocks.size()) {
-        block = g_kept_blocks[best];
-        g_kept_blocks.erase(g_kept_blocks.begin() + (long)best);
-    } else {
-        block = {(uint8_t*)malloc(need), need};
-        if (!block.data) return nullptr;
-    }
-    g_live_blocks.push_back(block);
+    int best = -1;
+    for (int i = 0; i < g_kept.count; i++)
+        if (g_kept.blocks[i].size >= need && (best < 0 || g_kept.blocks[i].size < g_kept.blocks[best].size)) best = i;
+    Block block = best >= 0 ? remove_at(g_kept, best) : Block{(uint8_t*)malloc(need), need};
+    if (!block.data) return nullptr;
+    // Only a program error could hand out more; such a block is simply not kept later.
+    if (g_live.count < LIVE_BLOCKS) g_live.blocks[g_live.count++] = block;
     return block.data;
 }
 
-// Gives a block back: kept for later when it came from take_block, freed otherwise.
+// Gives a block back: kept for later when it came from take_block, freed otherwise. The largest
+// are kept: a later clip of that size then needs no fresh block.
 static void give_block(uint8_t* data)
 {
     if (!data) return;
-    for (size_t i = 0; i < g_live_blocks.size(); i++) {
-        if (g_live_blocks[i].data != data) continue;
-        g_kept_blocks.push_back(g_live_blocks[i]);
-        g_live_blocks.erase(g_live_blocks.begin() + (long)i);
-        // The largest are kept: a later clip of that size then needs no fresh block.
-        if (g_kept_blocks.size() > KEPT_BLOCKS) {
-            size_t smallest = 0;
-            for (size_t k = 1; k < g_kept_blocks.size(); k++)
-                if (g_kept_blocks[k].size < g_kept_blocks[smallest].size) smallest = k;
-            free(g_kept_blocks[smallest].data);
-            g_kept_blocks.erase(g_kept_blocks.begin() + (long)smallest);
+    for (int i = 0; i < g_live.count; i++) {
+        if (g_live.blocks[i].data != data) continue;
+        Block block = remove_at(g_live, i);
+        if (g_kept.count == KEPT_BLOCKS) {
+            int smallest = 0;
+            for (int k = 1; k < g_kept.count; k++)
+                if (g_kept.blocks[k].size < g_kept.blocks[smallest].size) smallest = k;
+            if (g_kept.blocks[smallest].size >= block.size) {
+                free(block.data);
+                return;
+            }
+            free(remove_at(g_kept, smallest).data);
         }
+        g_kept.blocks[g_kept.count++] = block;
         return;
     }
     free(data);
@@ -107,8 +118,7 @@ void reset_clip_preparation()
     g_device_format = PcmFormat();
     g_caches[0] = ClipCache();
     g_caches[1] = ClipCache();
-    for (Block& block : g_kept_blocks) free(block.data);
-    g_kept_blocks.clear();
+    while (g_kept.count > 0) free(remove_at(g_kept, 0).data);
 }
 
 // The adjustment of a card's half in a working table (0.0 before any table is loaded).
