@@ -5,6 +5,7 @@
 #include "app/app_paths.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "audio/export.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
@@ -29,6 +30,8 @@ std::string reset_program_state(const std::string& folder)
     reset_voices();
     reset_clip_preparation();
     reset_wave_output();
+    g_export_running = false;
+    g_export_cancel = 0;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     static int runs;

@@ -9,8 +9,10 @@
 extern const WindowHandle TEST_MAIN_WINDOW;
 
 // Resets the headless platform, the settings, the card sets, the active-set flags, the reading
-// order and position, and points the program's paths at a fresh, empty scratch folder whose
-// name begins with `folder` (the executable is taken to lie in it). Returns the folder's path.
+// order and position, the voices, the clip buffers and caches, the wave output, the adjustment
+// tables (all 0.0) and the export flags, and points the program's paths at a fresh, empty
+// scratch folder whose name begins with `folder` (the executable is taken to lie in it).
+// Returns the folder's path.
 std::string reset_program_state(const std::string& folder);
 
 // The headless main window's caption, as UTF-8 (compare with u8("...")).
