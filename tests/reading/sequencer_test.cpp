@@ -251,14 +251,21 @@ TEST(Sequencer, AutoReadSwitchedOffDuringTheWaitEndsAfterOneMoreStep)
     expect_at_rest("after the step");
 }
 
+// The positions random reading draws in a set of 3 cards after seed_random(seed), in order.
+static std::vector<int32_t> random_positions(uint32_t seed, int count)
+{
+    seed_random(seed);
+    std::vector<int32_t> draws;
+    for (int i = 0; i < count; i++) draws.push_back((int32_t)random_below(3) + 1);
+    return draws;
+}
+
 TEST(Sequencer, RandomGameDrawsItsPositionsAndNeverEnds)
 {
     // The positions the seeded generator gives: one draw for the first press, then one at the
     // end of every step (the next press reads that position without drawing).
     const uint32_t SEED = 20260101;
-    seed_random(SEED);
-    std::vector<int32_t> draws;
-    for (int i = 0; i < 7; i++) draws.push_back((int32_t)random_below(3) + 1);
+    std::vector<int32_t> draws = random_positions(SEED, 7);
 
     start_game("seq-random", false, true);
     g_settings.button_to_read = 0;
@@ -284,9 +291,7 @@ TEST(Sequencer, RandomGameDrawsItsPositionsAndNeverEnds)
 TEST(Sequencer, RandomStopRedrawsOnlyBeforeTheFirstCompletedStep)
 {
     const uint32_t SEED = 77;
-    seed_random(SEED);
-    std::vector<int32_t> draws;
-    for (int i = 0; i < 3; i++) draws.push_back((int32_t)random_below(3) + 1);
+    std::vector<int32_t> draws = random_positions(SEED, 3);
 
     start_game("seq-random-stop", false, true);
     g_settings.button_to_read = 0;
