@@ -1,0 +1,93 @@
+#include "program_steps.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "window_texts.h"
+#include "x11_desktop.h"
+
+const char MAIN_WINDOW_NAME[] = "^ひなれこた \\( ";
+
+std::string main_title(int position, int count, const std::string& set_title)
+{
+    return "ひなれこた ( " + std::to_string(position) + " / " + std::to_string(count) + " ) " + set_title;
+}
+
+RunningProgram start_main_window(const TestFolder& folder)
+{
+    RunningProgram running;
+    running.process = start_program(folder);
+    running.window = wait_for_window(MAIN_WINDOW_NAME, WINDOW_WAIT);
+    EXPECT_NE(running.window, "") << "no main window appeared; message boxes: "
+                                  << testing::PrintToString(message_boxes());
+    return running;
+}
+
+void click_read_button(const std::string& window)
+{
+    Geometry g = window_geometry(window);
+    // Below the caption and the menu bar, the whole client area is the button.
+    click_at(window, g.width / 2, g.height * 2 / 3);
+}
+
+void expect_title_becomes(const std::string& window, const std::string& expected, double seconds)
+{
+    std::string title;
+    bool shown = wait_until([&] { return (title = window_title(window)) == expected; }, seconds);
+    EXPECT_TRUE(shown) << "the title is \"" << title << "\", expected \"" << expected << "\"";
+}
+
+std::string order_file(const std::vector<int>& first)
+{
+    std::vector<int> cards = first;
+    for (int card = 1; card <= 100; card++)
+        if (std::find(first.begin(), first.end(), card) == first.end()) cards.push_back(card);
+    std::string text;
+    char line[8];
+    for (int card : cards) {
+        snprintf(line, sizeof line, "%03d\r\n", card);
+        text += line;
+    }
+    return text;
+}
+
+std::vector<int> cards_of_order_file(const std::string& bytes)
+{
+    std::vector<int> cards;
+    for (size_t at = 0; at + 5 <= bytes.size(); at += 5) cards.push_back(atoi(bytes.substr(at, 3).c_str()));
+    return cards;
+}
+
+std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
+{
+    std::vector<Sound> sounds;
+    wait_until(
+        [&] {
+            std::vector<fs::path> files = capture_files(folder.audio);
+            CapturedSound sound;
+            if (files.size() <= n || !read_capture(files[n], &sound)) return false;
+            sounds = sounds_in(sound);
+            // The last sound is whole once 0.2 s of silence follow it.
+            return sounds.size() >= count && (int64_t)sound.samples.size() > sounds.back().last_loud + 4410;
+        },
+        seconds);
+    return sounds;
+}
+
+std::string wait_for_message_box(const std::string& caption, const std::string& text, double seconds)
+{
+    std::string wanted = caption + "|" + text;
+    std::vector<std::string> boxes;
+    bool shown = wait_until(
+        [&] {
+            boxes = message_boxes();
+            return std::find(boxes.begin(), boxes.end(), wanted) != boxes.end();
+        },
+        seconds);
+    EXPECT_TRUE(shown) << "no message box \"" << wanted << "\"; shown: " << testing::PrintToString(boxes);
+    if (!shown) return "";
+    std::string box = wait_for_window(exact_name(caption), seconds);
+    EXPECT_NE(box, "") << "the message box \"" << caption << "\" has no window of its own";
+    return box;
+}

@@ -1,0 +1,78 @@
+#include "run_tool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+extern char** environ;
+
+std::vector<std::string> child_environment(const std::vector<std::string>& extra_env)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) env.push_back(*e);
+    for (const std::string& change : extra_env) {
+        std::string name = change.substr(0, change.find('=') + 1);
+        for (size_t i = 0; i < env.size();)
+            if (env[i].compare(0, name.size(), name) == 0) env.erase(env.begin() + (long)i);
+            else i++;
+        if (change.size() > name.size()) env.push_back(change);
+    }
+    return env;
+}
+
+static std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(&s[0]);
+    p.push_back(nullptr);
+    return p;
+}
+
+// Spawns with the standard output on `out_fd` (and the standard error too when asked).
+static int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int out_fd,
+                 bool errors_too)
+{
+    std::vector<std::string> args = argv, env = child_environment(extra_env);
+    std::vector<char*> arg_p = pointers(args), env_p = pointers(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    if (errors_too) posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_p.data(), env_p.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {-1, ""};
+    int pid = spawn(argv, extra_env, fds[1], false);
+    close(fds[1]);
+    std::string output;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) output.append(buf, (size_t)n);
+    close(fds[0]);
+    if (pid < 0) return {-1, output};
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+int start_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
+               const std::string& log_path)
+{
+    int fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    int pid = spawn(argv, extra_env, fd, true);
+    close(fd);
+    return pid;
+}

@@ -1,0 +1,79 @@
+#include "window_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "program_under_wine.h"
+#include "run_tool.h"
+
+#ifndef E2E_WINDOW_TEXTS_EXE
+#error E2E_WINDOW_TEXTS_EXE must name the helper program
+#endif
+
+enum { READ_BUTTON = 1101, MESSAGE_BOX_TEXT = 0xffff };
+
+static std::string unescaped(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        char c = s[++i];
+        out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    }
+    return out;
+}
+
+static std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        parts.push_back(unescaped(line.substr(start, tab - start)));
+    parts.push_back(unescaped(line.substr(start)));
+    return parts;
+}
+
+std::vector<WindowTexts> desktop_windows()
+{
+    ToolResult r = run_tool({"wine", E2E_WINDOW_TEXTS_EXE}, wine_environment());
+    EXPECT_EQ(r.status, 0) << "window_texts.exe failed";
+    std::vector<WindowTexts> windows;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f = fields(line);
+        if (f[0] == "window" && f.size() == 3) windows.push_back({f[1], f[2], {}});
+        if (f[0] == "control" && f.size() == 4 && !windows.empty())
+            windows.back().controls.push_back({atoi(f[1].c_str()), f[2], f[3]});
+    }
+    return windows;
+}
+
+std::string control_text(const WindowTexts& window, int id)
+{
+    for (const ControlText& control : window.controls)
+        if (control.id == id) return control.text;
+    return "(no control " + std::to_string(id) + ")";
+}
+
+std::vector<std::string> message_boxes()
+{
+    std::vector<std::string> boxes;
+    for (const WindowTexts& window : desktop_windows()) {
+        if (window.class_name != "#32770") continue;
+        for (const ControlText& control : window.controls)
+            if (control.id == MESSAGE_BOX_TEXT) boxes.push_back(window.caption + "|" + control.text);
+    }
+    return boxes;
+}
+
+std::string read_button_text()
+{
+    for (const WindowTexts& window : desktop_windows())
+        if (window.caption.rfind("ひなれこた (", 0) == 0) return control_text(window, READ_BUTTON);
+    return "";
+}

@@ -1,0 +1,32 @@
+// What the program's windows show inside, read through window_texts.exe (a helper run in the
+// program's Wine prefix): the captions of the visible top-level windows and the texts of their
+// controls, such as the read button and the text of a message box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ControlText {
+    int id;
+    std::string class_name;
+    std::string text;  // UTF-8
+};
+
+struct WindowTexts {
+    std::string class_name;
+    std::string caption;  // UTF-8
+    std::vector<ControlText> controls;
+};
+
+// Every visible top-level window of the Wine desktop.
+std::vector<WindowTexts> desktop_windows();
+
+// The text of the control with this id, or "(no control N)".
+std::string control_text(const WindowTexts& window, int id);
+
+// The message boxes (dialogs of class #32770 with a static text) on the desktop, as
+// "caption|text", for readable comparisons.
+std::vector<std::string> message_boxes();
+
+// The read button's text in the main window ("" when no main window is shown).
+std::string read_button_text();

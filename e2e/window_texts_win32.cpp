@@ -1,0 +1,67 @@
+// window_texts.exe: a small Windows console program that the end-to-end tests run in the same
+// Wine prefix as the program under test, to read what X cannot tell them: the texts of the
+// controls inside a window (the read button, the text of a message box).
+// Prints one line per visible top-level window of the desktop and one per control inside it,
+// as UTF-8, fields separated by tabs:
+//   window <TAB> class <TAB> caption
+//   control <TAB> id <TAB> class <TAB> text
+// Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+// A window text as escaped UTF-8.
+static std::string field(const wchar_t* text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? (size_t)size : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &utf8[0], size, nullptr, nullptr);
+    utf8.resize(strlen(utf8.c_str()));
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+static std::string text_of(HWND window)
+{
+    wchar_t text[4096] = L"";
+    GetWindowTextW(window, text, 4096);
+    return field(text);
+}
+
+static std::string class_of(HWND window)
+{
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return field(name);
+}
+
+static BOOL CALLBACK print_control(HWND control, LPARAM)
+{
+    printf("control\t%d\t%s\t%s\n", GetDlgCtrlID(control), class_of(control).c_str(), text_of(control).c_str());
+    return TRUE;
+}
+
+static BOOL CALLBACK print_window(HWND window, LPARAM)
+{
+    if (!IsWindowVisible(window)) return TRUE;
+    printf("window\t%s\t%s\n", class_of(window).c_str(), text_of(window).c_str());
+    EnumChildWindows(window, print_control, 0);
+    return TRUE;
+}
+
+int main()
+{
+    EnumWindows(print_window, 0);
+    fflush(stdout);
+    return 0;
+}
