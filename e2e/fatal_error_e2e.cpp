@@ -1,17 +1,33 @@
 // Installations the program cannot read from: the error message, the log file beside the
 // program (byte for byte, Shift-JIS with CR LF) and the end of the process.
+#include <algorithm>
+
 #include "program_steps.h"
 #include "program_test.h"
 #include "x11_desktop.h"
 
 typedef ProgramTest FatalError;
 
+// A folder's entries in the order the program finds them: Wine, like NTFS, gives them sorted by
+// name without regard to letter case.
+static std::vector<fs::directory_entry> entries_of(const fs::path& folder)
+{
+    std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
+    auto key = [](const fs::directory_entry& e) {
+        std::string name = e.path().filename().string(), upper = name;
+        for (char& c : upper) c = (char)toupper((unsigned char)c);
+        return std::make_pair(upper, name);
+    };
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    return entries;
+}
+
 // The log's listing of a folder: one line per entry, indented one space per level, folders
-// as "-name" followed by their contents, in the order the file system gives them.
+// as "-name" followed by their contents.
 static std::string listing(const fs::path& folder, int depth)
 {
     std::string lines;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    for (const fs::directory_entry& entry : entries_of(folder)) {
         std::string name = entry.path().filename().string();
         lines += std::string((size_t)depth, ' ') + (entry.is_directory() ? "-" + name : name) + "\n";
         if (entry.is_directory()) lines += listing(entry.path(), depth + 1);

@@ -19,6 +19,7 @@ static TestFolder program_folder(const std::string& case_name, const std::string
     TestFolder folder = make_test_folder(case_name);
     install_test_voice(folder.program);
     write_file(folder.program / "yomilist.txt", order_file(ORDER_START));
+    write_file(folder.program / "yominum.txt", "000");
     if (!config.empty()) write_sjis_lines(folder.program / "config.txt", config);
     return folder;
 }
