@@ -63,6 +63,8 @@ std::string describe(const Verse& verse)
     return "card " + std::to_string(verse.card) + " half " + std::to_string(verse.half);
 }
 
+void PrintTo(const Verse& verse, std::ostream* out) { *out << describe(verse); }
+
 std::string describe(const std::vector<Sound>& sounds)
 {
     std::string text;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Verse {
     bool operator==(const Verse& o) const { return card == o.card && half == o.half; }
 };
 std::string describe(const Verse& verse);
+// For test failures: the verse as describe() gives it.
+void PrintTo(const Verse& verse, std::ostream* out);
 inline Verse upper_verse(int card) { return {card, 1}; }
 inline Verse lower_verse(int card) { return {card, 2}; }
 

@@ -26,3 +26,8 @@ echo "== Windows build and tests under Wine"
 cmake --preset windows > build/configure-windows.log 2>&1 || { cat build/configure-windows.log; exit 1; }
 cmake --build --preset windows -j"$jobs"
 ctest --preset windows
+
+echo "== end-to-end tests of the program under Wine"
+cmake --build --preset native -j"$jobs" --target hinarekota_e2e fixtures
+cmake --build --preset windows -j"$jobs" --target hinarekota
+bash scripts/e2e-test.sh
