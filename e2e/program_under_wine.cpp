@@ -43,8 +43,13 @@ fs::path test_work_dir()
 
 TestFolder make_test_folder(const std::string& case_name)
 {
+    return make_folder_at(case_name.empty() ? test_work_dir() : test_work_dir() / case_name);
+}
+
+TestFolder make_folder_at(const fs::path& root)
+{
     TestFolder folder;
-    folder.root = case_name.empty() ? test_work_dir() : test_work_dir() / case_name;
+    folder.root = fs::absolute(root);
     folder.program = folder.root / "program";
     folder.audio = folder.root / "audio";
     fs::remove_all(folder.root);

@@ -29,6 +29,8 @@ struct TestFolder {
     fs::path audio;
 };
 TestFolder make_test_folder(const std::string& case_name = "");
+// The same at a root of the caller's choice (for a program outside the tests).
+TestFolder make_folder_at(const fs::path& root);
 // The folder of the running test, which holds the folders of all its cases.
 fs::path test_work_dir();
 

@@ -5,6 +5,8 @@
 #   bash scripts/bench.sh            everything
 #   bash scripts/bench.sh engine     only the engine against the outside tools
 #   bash scripts/bench.sh reading    only clip preparation and the WAV export
+#   bash scripts/bench.sh program    only the press in the real program under Wine
+#                                    (scripts/bench-program.sh)
 #
 # 1. Configures the native preset when needed and builds the benchmark programs.
 # 2. Makes build/bench-data/speech.wav once (reused when present): Japanese kana read by
@@ -15,6 +17,8 @@
 # 4. Runs bench/reading_bench.cpp on a voice it generates (201 clips of 4 s, 44.1 kHz mono):
 #    prepare_pair on a cache miss and a hit, the export of one game of 100 cards beside the bare
 #    decoding of the same recordings, and the export's peak memory in a process of its own.
+# 5. Runs scripts/bench-program.sh: the time from a press of the read button to the first sound
+#    in the Windows program under Wine, on a cache miss and a hit.
 #
 # Comparisons and their targets:
 #   decode_ogg (OGG file to WAV file)      / libvorbisfile alone into memory     <= 1.2
@@ -38,8 +42,11 @@ mkdir -p "$data"
 part=${1:-all}
 case $part in
 all | engine | reading) ;;
+program)
+    exec bash scripts/bench-program.sh
+    ;;
 *)
-    echo "usage: $0 [engine|reading]" >&2
+    echo "usage: $0 [engine|reading|program]" >&2
     exit 2
     ;;
 esac
@@ -214,4 +221,8 @@ if [ "$part" != reading ]; then
 fi
 if [ "$part" != engine ]; then
     reading_measurements
+fi
+if [ "$part" = all ]; then
+    echo
+    bash scripts/bench-program.sh
 fi

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Times the real program under Wine: from a press of the read button (a click sent with
+# xdotool) to the first sample the program's sound reaches the sound system with (the first
+# bytes in the file of the captured ALSA device), on a cache miss (the first press after the
+# start) and on a hit (a press after a completed step). The voice is one of 201 clips of about
+# 4 s at 44.1 kHz mono, as real recordings are, made once into build/bench-data/program-voice
+# with sox and oggenc. BUTTON_TO_READ is 0, so the start delay does not count. Best and median
+# of RUNS runs (default 5), each in a freshly started program.
+#
+#   bash scripts/bench-program.sh [RUNS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${1:-5}
+mkdir -p build
+
+# ---- The programs ----------------------------------------------------------------------------
+for preset in native windows; do
+  if [[ ! -f build/$preset/CMakeCache.txt ]]; then
+    cmake --preset "$preset" > "build/configure-$preset.log" 2>&1 || { cat "build/configure-$preset.log"; exit 1; }
+  fi
+done
+[[ -f build/deps/mingw/lib/libvorbisfile.a ]] || bash scripts/build-mingw-deps.sh
+cmake --build --preset native -j"$(nproc)" --target hinarekota_program_bench > build/bench-program-build.log 2>&1 \
+  || { cat build/bench-program-build.log; exit 1; }
+cmake --build --preset windows -j"$(nproc)" --target hinarekota >> build/bench-program-build.log 2>&1 \
+  || { cat build/bench-program-build.log; exit 1; }
+
+# ---- The voice -------------------------------------------------------------------------------
+# Four different clips (a voiced sound with its harmonics, 0.3 s of silence at each end, 4 s in
+# all), copied to the 201 names of a complete voice; the last file written marks it whole.
+voice=$root/build/bench-data/program-voice
+if [[ ! -f "$voice/@test/bn_100_2.ogg" ]]; then
+  echo "== making the voice in $voice (sox, oggenc)"
+  rm -rf "$voice"
+  mkdir -p "$voice/@test"
+  for v in 0 1 2 3; do
+    f=$((110 + 20 * v))
+    sox -q -n -r 44100 -c 1 -b 16 "$voice/v$v.wav" synth 3.4 sine $f sine $((2 * f)) sine $((3 * f)) \
+      tremolo 4 40 vol 0.4 fade 0.05 3.4 0.2 pad 0.3 0.3
+    oggenc -Q -q 3 -o "$voice/v$v.ogg" "$voice/v$v.wav"
+    rm "$voice/v$v.wav"
+  done
+  for card in $(seq 0 100); do
+    for half in 1 2; do
+      [[ $card == 0 && $half == 1 ]] && continue
+      cp "$voice/v$(((2 * card + half) % 4)).ogg" "$voice/@test/$(printf 'bn_%03d_%d.ogg' "$card" "$half")"
+    done
+  done
+fi
+
+# ---- The measurement -------------------------------------------------------------------------
+work=$root/build/bench-program
+source scripts/wine-desktop.sh
+rm -rf "$work"
+start_wine_desktop "$work"
+echo "== press to first sound in the program under Wine (best and median of $runs runs)"
+HINAREKOTA_EXE=$root/build/windows/hinarekota.exe HINAREKOTA_TEST_VOICE=$voice HINAREKOTA_E2E_WORK=$work \
+  build/native/e2e/hinarekota_program_bench "$runs"
+echo "-- includes the xdotool process that sends the click and the X server delivering it to Wine"

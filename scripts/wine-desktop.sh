@@ -1,0 +1,45 @@
+# Sourced by the scripts that run the Windows program on a desktop of its own:
+#   start_wine_desktop WORK   makes a fresh Wine prefix WORK/wineprefix (Japanese fonts, see
+#                             make-wine-prefix.sh), starts Xvfb on a free display, exports
+#                             WINEPREFIX and DISPLAY, and arranges that Wine and Xvfb are stopped
+#                             when the script exits, however it ends.
+# Also makes sure the Japanese locale the program's users have exists.
+
+start_wine_desktop() {
+  local work=$1 here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    local sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  fi
+
+  mkdir -p "$work"
+  export WINEPREFIX=$work/wineprefix
+  rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+  bash "$here/make-wine-prefix.sh" "$WINEPREFIX"
+
+  wine_desktop_xvfb=""
+  trap stop_wine_desktop EXIT
+  # Xvfb picks a free display and writes its number to the descriptor given.
+  local display_file=$work/display
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>"$work/xvfb.log" &
+  wine_desktop_xvfb=$!
+  for _ in $(seq 1 100); do
+    [[ -s "$display_file" ]] && break
+    kill -0 "$wine_desktop_xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; return 1; }
+    sleep 0.1
+  done
+  [[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$(head -n1 "$display_file")
+  # A sound server would take the sound away from the captured ALSA device.
+  unset XDG_RUNTIME_DIR PULSE_SERVER || true
+}
+
+stop_wine_desktop() {
+  WINEDEBUG=-all wineserver -k 2>/dev/null || true
+  if [[ -n "${wine_desktop_xvfb:-}" ]]; then
+    kill "$wine_desktop_xvfb" 2>/dev/null || true
+    wait "$wine_desktop_xvfb" 2>/dev/null || true
+  fi
+}
