@@ -34,6 +34,11 @@ TEST_F(Closing, NoKeepsTheReadingGoing)
     EXPECT_EQ(sounds[1].verse, upper_verse(64));
     EXPECT_TRUE(is_running(program.process));
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
+    EXPECT_EQ(read_button_text(), "詠む");
+
+    // The question gone, the space bar reads on: the button has the keyboard focus again.
+    press_keys(program.window, {"space"});
+    expect_title_becomes(program.window, main_title(2, 100));
 }
 
 TEST_F(Closing, YesEndsTheProgram)
@@ -41,17 +46,25 @@ TEST_F(Closing, YesEndsTheProgram)
     struct Case {
         const char* name;
         std::vector<std::string> keys;  // typed into the main window; none: the close box
+        bool while_reading;             // asked while a lower verse and its long pause play
     } cases[] = {
-        {"escape", {"Escape"}},
-        {"menu", {"alt+f", "x"}},  // メニュ(&F) > 終了(&X)
-        {"close-box", {}},
+        {"escape", {"Escape"}, false},
+        {"menu", {"alt+f", "x"}, false},  // メニュ(&F) > 終了(&X)
+        {"close-box", {}, false},
+        // The device is stopped and closed before the program lets go of what it plays.
+        {"escape-while-reading", {"Escape"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder folder = make_test_folder(c.name);
         install_test_voice(folder.program);
+        if (c.while_reading) write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 8.0");
         RunningProgram program = start_main_window(folder);
         if (program.window.empty()) continue;
+        if (c.while_reading) {
+            click_read_button(program.window);
+            EXPECT_GE(wait_for_sounds(folder, 0, 1).size(), 1u) << "the lower verse was not heard";
+        }
 
         if (!c.keys.empty()) {
             press_keys(program.window, c.keys);
