@@ -14,6 +14,13 @@ std::string main_title(int position, int count, const std::string& set_title)
     return "ひなれこた ( " + std::to_string(position) + " / " + std::to_string(count) + " ) " + set_title;
 }
 
+int title_position(const std::string& window)
+{
+    std::string title = window_title(window), head = "ひなれこた ( ";
+    if (title.compare(0, head.size(), head) != 0 || !isdigit((unsigned char)title[head.size()])) return -1;
+    return atoi(title.c_str() + head.size());
+}
+
 RunningProgram start_main_window(const TestFolder& folder)
 {
     RunningProgram running;

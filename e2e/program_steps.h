@@ -17,6 +17,8 @@ constexpr double EXIT_WAIT = 30;    // seconds for the process to end
 
 // The main window's title, "ひなれこた ( position / count ) set title".
 std::string main_title(int position, int count, const std::string& set_title = "");
+// The position the main window's title shows; -1 when it shows none.
+int title_position(const std::string& window);
 // A regular expression for any main window title.
 extern const char MAIN_WINDOW_NAME[];
 

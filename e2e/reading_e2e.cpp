@@ -1,5 +1,6 @@
 // Reading steps as a player hears them: the prelude's lower verse, the pause, the next card's
 // upper verse; stopping a step; auto-read.
+#include <algorithm>
 #include <thread>
 
 #include "program_steps.h"
@@ -11,13 +12,14 @@ typedef ProgramTest Reading;
 
 enum { RATE = 22050 };
 
-// The order every test here reads: 5, 17, 42, 99, then the rest.
+// The order every test here reads: 5, 17, 42, 22, 99, then the rest in ascending order.
 static const std::vector<int> ORDER_START = {5, 17, 42, 22, 99};
 
-static TestFolder program_folder(const std::string& case_name, const std::string& config)
+static TestFolder program_folder(const std::string& case_name, const std::string& config,
+                                 bool prelude_upper_verse = false)
 {
     TestFolder folder = make_test_folder(case_name);
-    install_test_voice(folder.program);
+    install_test_voice(folder.program, "test", "", prelude_upper_verse);
     write_file(folder.program / "yomilist.txt", order_file(ORDER_START));
     write_file(folder.program / "yominum.txt", "000");
     if (!config.empty()) write_sjis_lines(folder.program / "config.txt", config);
@@ -26,8 +28,19 @@ static TestFolder program_folder(const std::string& case_name, const std::string
 
 // Expects the sounds of one step: the lower verse of `previous`, exactly `pause` seconds
 // between the last loud frame of it and the first loud frame of the upper verse of `next`.
-static void expect_step(const std::vector<Sound>& sounds, int previous, int next, double pause)
+// With the prelude's upper verse in the voice, the first step begins with it and a pause.
+static void expect_step(std::vector<Sound> sounds, int previous, int next, double pause,
+                        bool prelude_upper_verse = false)
 {
+    if (prelude_upper_verse) {
+        ASSERT_EQ(sounds.size(), 3u) << describe(sounds);
+        EXPECT_EQ(sounds[0].verse, upper_verse(0)) << describe(sounds);
+        // Between the two halves of the prelude: the upper verse's 0.25 s of trailing silence,
+        // the pause and the lower verse's 0.15 s of leading silence, less the fades' edges.
+        double gap = (double)(sounds[1].first_loud - sounds[0].last_loud) / RATE;
+        EXPECT_NEAR(gap, 0.25 + pause + 0.15, 0.02);
+        sounds.erase(sounds.begin());
+    }
     ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(previous)) << describe(sounds);
     EXPECT_EQ(sounds[1].verse, upper_verse(next)) << describe(sounds);
@@ -40,19 +53,22 @@ TEST_F(Reading, PressReadsThePreludeThePauseAndTheFirstCardOfTheSet)
     struct Case {
         const char* name;
         const char* config;
-        bool space_bar;  // the press: the space bar, or else a click on the button
-        int first_card;  // the first card of the order in the active set
+        double pause;        // MA_SIMONOKU as configured, or its default
+        bool space_bar;      // the press: the space bar, or else a click on the button
+        bool prelude_upper;  // the voice has the prelude's upper verse too
+        int first_card;      // the first card of the order in the active set
         const char* title;
     } cases[] = {
-        {"click", "", false, 5, "ひなれこた ( 1 / 100 ) "},
-        {"space-bar-half-second-pause", "MA_SIMONOKU = 0.5", true, 5, "ひなれこた ( 1 / 100 ) "},
+        {"click", "", 1.0, false, false, 5, "ひなれこた ( 1 / 100 ) "},
+        {"space-bar-half-second-pause", "MA_SIMONOKU = 0.5", 0.5, true, false, 5, "ひなれこた ( 1 / 100 ) "},
         // Cards outside the set are passed over: 22 is the first of the one-syllable cards.
-        {"card-set", "MA_SIMONOKU = 1.0\nFUDASET = 0:一字決まり:一", false, 22, "ひなれこた ( 1 / 7 ) 一字決まり"},
+        {"card-set", "MA_SIMONOKU = 1.0\nFUDASET = 0:一字決まり:一", 1.0, false, false, 22,
+         "ひなれこた ( 1 / 7 ) 一字決まり"},
+        {"prelude-with-upper-verse", "MA_SIMONOKU = 0.5", 0.5, false, true, 5, "ひなれこた ( 1 / 100 ) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder folder = program_folder(c.name, c.config);
-        double pause = std::string(c.config).find("0.5") != std::string::npos ? 0.5 : 1.0;
+        TestFolder folder = program_folder(c.name, c.config, c.prelude_upper);
         RunningProgram program = start_main_window(folder);
         if (program.window.empty()) continue;
 
@@ -62,7 +78,7 @@ TEST_F(Reading, PressReadsThePreludeThePauseAndTheFirstCardOfTheSet)
         expect_title_becomes(program.window, c.title);
         EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
         EXPECT_EQ(read_button_text(), "詠む");
-        expect_step(wait_for_sounds(folder, 0, 2), 0, c.first_card, pause);
+        expect_step(wait_for_sounds(folder, 0, c.prelude_upper ? 3 : 2), 0, c.first_card, c.pause, c.prelude_upper);
         EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was opened more than once for one step";
         end_wine_session();
     }
@@ -73,12 +89,13 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
     struct Case {
         const char* name;
         const char* config;
+        double pause;               // MA_SIMONOKU as configured, or its default
         bool wait_for_lower_verse;  // press again once the lower verse sounds
     } cases[] = {
         // The start delay is long enough to press again in it: nothing is played.
-        {"during-start-delay", "BUTTON_TO_READ = 3.0", false},
+        {"during-start-delay", "BUTTON_TO_READ = 3.0", 1.0, false},
         // A long pause keeps the lower verse and its pause playing for seconds.
-        {"during-lower-verse", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 8.0", true},
+        {"during-lower-verse", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 8.0", 8.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +131,7 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
         // The next press reads the same pair, whole.
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title(1, 100));
-        expect_step(wait_for_sounds(folder, files.size(), 2), 0, ORDER_START[0],
-                    c.wait_for_lower_verse ? 8.0 : 1.0);
+        expect_step(wait_for_sounds(folder, files.size(), 2), 0, ORDER_START[0], c.pause);
         end_wine_session();
     }
 }
@@ -129,8 +145,10 @@ TEST_F(Reading, AutoReadGoesOnByItself)
     press_keys(program.window, {"alt+s", "a"});
     click_read_button(program.window);
 
-    // One press, three steps.
-    expect_title_becomes(program.window, main_title(3, 100));
+    // One press, three steps (and more by now, perhaps).
+    int position = 0;
+    bool advanced = wait_until([&] { return (position = title_position(program.window)) >= 3; }, 3 * STEP_WAIT);
+    ASSERT_TRUE(advanced) << "auto-read stopped at position " << position;
     EXPECT_GE(read_file(folder.program / "yominum.txt"), "003");
     // Between the steps of auto-read the button offers to stop.
     EXPECT_EQ(read_button_text(), "中断");
@@ -140,4 +158,53 @@ TEST_F(Reading, AutoReadGoesOnByItself)
         expect_step(wait_for_sounds(folder, step, 2), previous, ORDER_START[step], 0.5);
         previous = ORDER_START[step];
     }
+}
+
+TEST_F(Reading, RandomReadingReadsTheCardAtTheDrawnPositionAndKeepsTheSavedOne)
+{
+    TestFolder folder = program_folder("", "MA_SIMONOKU = 0.5");
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    // 設定(&S) > ランダム詠唱(&R)
+    press_keys(program.window, {"alt+s", "r"});
+    click_read_button(program.window);
+
+    int position = 0;
+    bool read = wait_until([&] { return (position = title_position(program.window)) > 0; }, STEP_WAIT);
+    ASSERT_TRUE(read) << "no step was read";
+    ASSERT_LE(position, 100);
+    std::vector<int> order = cards_of_order_file(order_file(ORDER_START));
+    expect_step(wait_for_sounds(folder, 0, 2), 0, order[(size_t)position - 1], 0.5);
+    // A random game keeps no position.
+    EXPECT_EQ(read_file(folder.program / "yominum.txt"), "000");
+    EXPECT_EQ(read_button_text(), "詠む");
+}
+
+TEST_F(Reading, ShuffleStartsANewGame)
+{
+    TestFolder folder = program_folder("", "");
+    write_file(folder.program / "yominum.txt", "042");
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    EXPECT_EQ(window_title(program.window), main_title(42, 100));
+
+    // メニュ(&F) > シャッフル(&S), and Yes to the question.
+    press_keys(program.window, {"alt+f", "s"});
+    std::string box = wait_for_message_box("", "札をシャッフルし、最初から読み直してよろしいですか？");
+    ASSERT_NE(box, "");
+    press_keys(box, {"y"});
+
+    expect_title_becomes(program.window, main_title(0, 100));
+    EXPECT_EQ(read_file(folder.program / "yominum.txt"), "000");
+    std::string order = read_file(folder.program / "yomilist.txt");
+    EXPECT_NE(order, order_file(ORDER_START)) << "the order was not shuffled";
+    std::vector<int> cards = cards_of_order_file(order);
+    std::sort(cards.begin(), cards.end());
+    ASSERT_EQ(cards.size(), 100u);
+    for (int i = 0; i < 100; i++) EXPECT_EQ(cards[(size_t)i], i + 1) << "not a permutation of 1..100";
+
+    // The new game begins with the prelude and the first card of the new order.
+    click_read_button(program.window);
+    expect_title_becomes(program.window, main_title(1, 100));
+    expect_step(wait_for_sounds(folder, 0, 2), 0, cards_of_order_file(order)[0], 1.0);
 }
