@@ -14,13 +14,14 @@ fi
 voice=$1/@demo
 readings=$here/demo-voice/readings.txt
 
-# clip_name CARD HALF
-clip_name() { printf '%s/demo_%03d_%d.ogg' "$voice" "$((10#$1))" "$2"; }
+# clip_name CARD HALF: sets $clip to the clip's path.
+clip_name() { printf -v clip '%s/demo_%03d_%d.ogg' "$voice" "$((10#$1))" "$2"; }
 
 missing=0
 while IFS=$'\t' read -r card upper lower; do
   for half in 1 2; do
-    [[ -s $(clip_name "$card" "$half") ]] || missing=$((missing + 1))
+    clip_name "$card" "$half"
+    [[ -s $clip ]] || missing=$((missing + 1))
   done
 done < "$readings"
 if ((missing == 0)); then
@@ -38,7 +39,7 @@ make_clip() {
   local out=$1 text=$2
   espeak-ng -v ja -s 120 --stdout "${text// /、}" |
     sox -V1 -t wav - -t wav - pad 0.2 0.3 |
-    oggenc -Q -q 3 -o "$out.part" -
+    oggenc -Q -q 3 -o "$out.part" - || { rm -f "$out.part"; return 1; }
   mv "$out.part" "$out"
 }
 export -f make_clip
@@ -46,9 +47,9 @@ export -f make_clip
 echo "make-demo-voice: speaking $missing clips into $voice"
 while IFS=$'\t' read -r card upper lower; do
   for half in 1 2; do
-    out=$(clip_name "$card" "$half")
-    [[ -s $out ]] && continue
+    clip_name "$card" "$half"
+    [[ -s $clip ]] && continue
     if ((half == 1)); then text=$upper; else text=$lower; fi
-    printf '%s\0%s\0' "$out" "$text"
+    printf '%s\0%s\0' "$clip" "$text"
   done
 done < "$readings" | xargs -0 -n2 -P2 bash -c 'make_clip "$1" "$2"' make_clip
