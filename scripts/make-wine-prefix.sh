@@ -9,11 +9,11 @@ export WINEPREFIX=$prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset XDG_RUNTIME_DIR PULSE_SERVER || true
-[[ -f "$prefix/.ready-ja" ]] && exit 0
+[[ -f "$prefix/.ready-fonts" ]] && exit 0
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-[[ -f "$prefix/.ready-ja" ]] && exit 0
+[[ -f "$prefix/.ready-fonts" ]] && exit 0
 
 if [[ ! -f "$prefix/.ready" ]]; then
   DISPLAY= wineboot -u >/dev/null 2>&1 || true
@@ -47,5 +47,10 @@ trap 'rm -f "$reg"' EXIT
     '"Decorated"="N"' '' | iconv -f UTF-8 -t UTF-16LE
 } > "$reg"
 DISPLAY= wine regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1
+# Captions and message boxes are drawn in Wine's own Latin fonts: link the Japanese glyphs in.
+for font in "Tahoma" "Tahoma Bold" "MS Sans Serif" "Microsoft Sans Serif"; do
+  DISPLAY= wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v "$font" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
+done
 wineserver -w
-touch "$prefix/.ready-ja"
+touch "$prefix/.ready-fonts"

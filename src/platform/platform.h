@@ -140,3 +140,16 @@ void wave_device_unprepare(int header);
 void wave_device_close();
 // Whether a device is open.
 bool wave_device_is_open();
+
+// --- The process and its start ------------------------------------------------------------------
+// The executable's full file name as Shift-JIS. Empty when the system name cannot be given in
+// Shift-JIS without loss (a character with no Shift-JIS form), since such a name would name
+// another file.
+std::string executable_file_name();
+// Makes the folder the process's current directory; false when that fails.
+bool set_current_folder(const char* folder);
+// Takes the named system-wide guard that keeps a second copy of the program from running; false
+// when another process holds it (this process then holds nothing).
+bool acquire_single_instance(const char* name);
+// Lets the guard go, at the end of the program.
+void release_single_instance();

@@ -1,7 +1,12 @@
 // The process, the tick count, the main window's timers and its menu bar on Windows.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/platform.h"
+#include "platform/win32_text.h"
+
+static HANDLE g_single_instance;
 
 void destroy_main_window()
 {
@@ -24,7 +29,45 @@ void menu_bar_enable(bool enabled)
     HWND window = (HWND)main_window();
     HMENU menu = window ? GetMenu(window) : nullptr;
     if (!menu) return;
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; i++) EnableMenuItem(menu, (UINT)i, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    // Position by position until there is none: the whole state is set, enabled or grayed.
+    for (UINT position = 0;; position++) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE;
+        info.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
+        if (!SetMenuItemInfoW(menu, position, TRUE, &info)) break;
+    }
     DrawMenuBar(window);
+}
+
+std::string executable_file_name()
+{
+    std::wstring name(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, name.data(), (DWORD)name.size());
+    if (length == 0 || length >= name.size()) return std::string();
+    name.resize(length);
+    // A name with a character that has no Shift-JIS form cannot be a path of the program.
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, name.data(), (int)name.size(), nullptr, 0, nullptr, &lossy);
+    if (n <= 0 || lossy) return std::string();
+    return wide_to_sjis(name);
+}
+
+bool set_current_folder(const char* folder) { return SetCurrentDirectoryW(sjis_to_wide(folder).c_str()); }
+
+bool acquire_single_instance(const char* name)
+{
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, sjis_to_wide(name).c_str());
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    g_single_instance = mutex;
+    return true;
+}
+
+void release_single_instance()
+{
+    if (g_single_instance) CloseHandle(g_single_instance);
+    g_single_instance = nullptr;
 }

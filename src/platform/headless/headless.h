@@ -89,3 +89,13 @@ void headless_wave_finish(int count = 1);
 // Takes the posted end-of-buffer notices (header ids, in order) out of the queue; the test hands
 // them to the program as the main window would.
 std::vector<int> headless_take_wave_notices();
+
+// --- The process and its start ---
+// The name executable_file_name() gives ("" until set).
+void headless_set_executable(const std::string& name);
+// The folder set_current_folder() was last given ("" if never).
+std::string headless_current_folder();
+// Makes acquire_single_instance() find another copy of the program running (true) or not.
+void headless_other_instance(bool running);
+// Whether the single-instance guard is held now.
+bool headless_single_instance_held();

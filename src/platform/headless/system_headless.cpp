@@ -20,6 +20,9 @@ static std::vector<int> g_wave_playing;
 static std::vector<int> g_wave_notices;
 static bool g_wave_prepared[2];
 
+static std::string g_executable, g_current_folder;
+static bool g_other_instance, g_instance_held;
+
 void headless_reset_system()
 {
     g_main_window_destroyed = false;
@@ -38,7 +41,30 @@ void headless_reset_system()
     g_wave_playing.clear();
     g_wave_notices.clear();
     g_wave_prepared[0] = g_wave_prepared[1] = false;
+    g_executable.clear();
+    g_current_folder.clear();
+    g_other_instance = g_instance_held = false;
 }
+
+std::string executable_file_name() { return g_executable; }
+void headless_set_executable(const std::string& name) { g_executable = name; }
+
+bool set_current_folder(const char* folder)
+{
+    g_current_folder = folder;
+    return true;
+}
+std::string headless_current_folder() { return g_current_folder; }
+
+bool acquire_single_instance(const char*)
+{
+    if (g_other_instance) return false;
+    g_instance_held = true;
+    return true;
+}
+void release_single_instance() { g_instance_held = false; }
+void headless_other_instance(bool running) { g_other_instance = running; }
+bool headless_single_instance_held() { return g_instance_held; }
 
 void destroy_main_window() { g_main_window_destroyed = true; }
 bool headless_main_window_destroyed() { return g_main_window_destroyed; }

@@ -1,0 +1,56 @@
+#include "app/commands.h"
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/voices.h"
+#include "cards/card_sets.h"
+#include "cards/reading_order.h"
+#include "platform/platform.h"
+#include "reading/sequencer.h"
+
+// A question in the main window's own form: no caption, Yes and No.
+static bool ask(const char* question)
+{
+    return message_box(main_window(), question, "", BOX_YESNO) == ANSWER_YES;
+}
+
+bool on_command(int id, int notification)
+{
+    switch (id) {
+    case COMMAND_OK:
+    case COMMAND_QUIT:
+        if (!ask("本当に終了しますか？")) return false;
+        destroy_main_window();
+        return true;
+    case COMMAND_SHUFFLE:
+        if (ask("札をシャッフルし、最初から読み直してよろしいですか？")) restart_reading();
+        return false;
+    case COMMAND_AUTO_READ:
+    case COMMAND_RANDOM_READ:
+        set_menu_check(id, !has_check_mark(id));
+        return false;
+    case ITEM_READ_BUTTON:
+        if (notification == NOTIFY_CLICKED) press_read();
+        return false;
+    case COMMAND_MOVE:
+    case COMMAND_EXPORT:
+    case COMMAND_KIMARIJI:
+    case COMMAND_VERSION:
+    case COMMAND_VOLUME:
+    case COMMAND_PITCH:
+    case COMMAND_SPEED:
+    case COMMAND_CHECK_VOICES:
+    case COMMAND_SET_EDITOR:
+        open_command_window(id);
+        return false;
+    }
+    if (id >= COMMAND_FIRST_VOICE && id <= COMMAND_LAST_VOICE) choose_voice_command(id);
+    if (id >= COMMAND_FIRST_SET && id <= COMMAND_LAST_SET) choose_set_command(id);
+    return false;
+}
+
+int button_font_height(int client_height)
+{
+    if (client_height < 0) client_height = 0;
+    return ((client_height / 32) * 32 + 32) / 3;
+}

@@ -1,0 +1,24 @@
+// The commands of the main window's menu and read button, and the read button's font.
+#pragma once
+
+enum {
+    COMMAND_OK = 1,            // Enter with no default button
+    COMMAND_QUIT = 2,          // "終了(&X)", Esc and the close box
+    COMMAND_SHUFFLE = 1001,    // "シャッフル(&S)"
+    COMMAND_MOVE = 1002,       // "早送り/巻戻し(&G)"
+    COMMAND_EXPORT = 1003,     // "WAVファイルに出力(&W)"
+    COMMAND_KIMARIJI = 1004,   // reading by kimariji (no menu item)
+    COMMAND_VERSION = 1007,    // "バージョン情報(&V)"
+    COMMAND_VOLUME = 1008,     // "音量調整(&A)"
+    COMMAND_PITCH = 1009,      // "音程調整(&P)"
+    COMMAND_SPEED = 1010,      // "速さ調整(&S)"
+    NOTIFY_CLICKED = 0,        // a button's notification code for a click
+};
+
+// Carries out a command of the main window (the low and high words of its command message).
+// Returns true when the main window has been destroyed (the user confirmed the quit question).
+bool on_command(int id, int notification);
+
+// The read button's font height for a client area of the given height in pixels: it grows in
+// steps of 32 pixels, from 10 below 32.
+int button_font_height(int client_height);

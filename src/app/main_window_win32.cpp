@@ -1,0 +1,137 @@
+// The main window on Windows: the dialog procedure translates the window's messages into calls of
+// the program, and the window is created from its template.
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/dropped_files.h"
+#include "app/fatal_error.h"
+#include "app/program.h"
+#include "platform/platform.h"
+#include "platform/win32_text.h"
+#include "platform/win32_wave.h"
+#include "reading/sequencer.h"
+#include "resources/resource.h"
+
+// The read button's font, made by the program for the window's height (the template's font
+// belongs to the dialog and is freed with it).
+static HFONT g_button_font;
+// Instance and show state given to the program at its entry.
+static HINSTANCE g_instance;
+static int g_show_state;
+
+void set_program_instance(HINSTANCE instance, int show_state)
+{
+    g_instance = instance;
+    g_show_state = show_state;
+}
+
+static void on_init_dialog(HWND window)
+{
+    // Without a joystick this fails and the joystick simply never speaks.
+    joySetCapture(window, JOYSTICKID1, 10, TRUE);
+    // On the class, which every dialog of the program shares.
+    SetClassLongPtrW(window, GCLP_HICONSM, (LONG_PTR)LoadIconW(g_instance, MAKEINTRESOURCEW(IDI_SMALL)));
+    SetClassLongPtrW(window, GCLP_HICON, (LONG_PTR)LoadIconW(g_instance, MAKEINTRESOURCEW(IDI_LARGE)));
+}
+
+// The read button fills the client area, with a font that grows with it.
+static void on_size(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    int width = client.right - client.left;
+    int height = client.bottom - client.top;
+    HWND button = GetDlgItem(window, IDC_READ_BUTTON);
+    SetWindowPos(button, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+    LOGFONTW font = {};
+    HFONT current = (HFONT)SendMessageW(button, WM_GETFONT, 0, 0);
+    if (!current || !GetObjectW(current, sizeof font, &font)) return;
+    font.lfHeight = button_font_height(height);
+    HFONT created = CreateFontIndirectW(&font);
+    if (!created) return;
+    SendMessageW(button, WM_SETFONT, (WPARAM)created, TRUE);
+    if (g_button_font) DeleteObject(g_button_font);
+    g_button_font = created;
+}
+
+static void on_drop_files(HWND window, HDROP drop)
+{
+    std::vector<std::string> paths;
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; i++) {
+        // The whole name, however long: a cut name would describe another file.
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        UINT length = DragQueryFileW(drop, i, name.data(), (UINT)name.size());
+        name.resize(length);
+        paths.push_back(wide_to_sjis(name));
+    }
+    SetForegroundWindow(window);
+    report_dropped_files(paths);
+    DragFinish(drop);
+}
+
+static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        if (!main_window()) set_main_window(window);
+        on_init_dialog(window);
+        return TRUE;
+    case WM_SIZE:
+        on_size(window);
+        return FALSE;
+    case WM_COMMAND:
+        return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+    case WM_TIMER:
+        if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY) on_timer((int)wparam);
+        return FALSE;
+    case MM_JOY1BUTTONDOWN:
+        press_read();
+        return FALSE;
+    case MM_WOM_DONE: {
+        int header = wave_header_id((const void*)lparam);
+        if (header >= 0) on_wave_done(header);
+        return FALSE;
+    }
+    case WM_DROPFILES:
+        on_drop_files(window, (HDROP)wparam);
+        return FALSE;
+    case WM_DESTROY:
+        joyReleaseCapture(JOYSTICKID1);
+        if (g_button_font) DeleteObject(g_button_font);
+        g_button_font = nullptr;
+        set_main_window(nullptr);
+        PostQuitMessage(0);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+// Whatever escapes a handler (running out of memory, say) leaves the program unable to go on.
+static INT_PTR CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    try {
+        return handle_message(window, message, wparam, lparam);
+    } catch (...) {
+        fatal_error("エラー:原因不明", nullptr);
+    }
+}
+
+bool create_main_window()
+{
+    HWND window = CreateDialogParamW(g_instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, main_window_procedure, 0);
+    if (!window) return false;
+    set_main_window(window);
+    ShowWindow(window, g_show_state);
+    UpdateWindow(window);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+    return true;
+}
+
+void open_command_window(int) {}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_paths.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "cards/card_sets.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
+#include "platform/headless/headless.h"
+#include "reading/playback_state.h"
+#include "settings/settings.h"
+#include "support/program_harness.h"
+#include "support/program_state.h"
+#include "support/test_support.h"
+#include "support/test_voice.h"
+
+// The main window as after the start: the template's menu, the test voice, all cards in play.
+static void start_window(const char* folder)
+{
+    reset_program_state(folder);
+    reset_program_harness();
+    use_test_voice();
+    headless_menu() = main_menu_template();
+    for (int card = 1; card <= CARD_COUNT; card++) g_in_set_flags[card] = 1;
+    g_in_set_count = CARD_COUNT;
+    g_settings.button_to_read = 0;
+    restart_reading();
+}
+
+TEST(MainWindowCommands, QuitAsksAndOnlyYesDestroysTheWindow)
+{
+    struct Case {
+        int id;
+        int answer;
+    } cases[] = {{COMMAND_QUIT, ANSWER_NO}, {COMMAND_QUIT, ANSWER_YES}, {COMMAND_OK, ANSWER_NO}, {COMMAND_OK, ANSWER_YES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + (c.answer == ANSWER_YES ? " yes" : " no"));
+        start_window("quit");
+        // A reading is going on: "No" must leave it playing.
+        on_command(ITEM_READ_BUTTON, NOTIFY_CLICKED);
+        ASSERT_EQ(g_playback_state, ReadingSimonoku);
+        headless_queue_answer(c.answer);
+        bool destroyed = on_command(c.id, 0);
+
+        ASSERT_EQ(headless_shown_boxes().size(), 1u);
+        const ShownBox& box = headless_shown_boxes()[0];
+        EXPECT_EQ(u8(box.text), u8("本当に終了しますか？"));
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.style, (unsigned)BOX_YESNO);
+        EXPECT_EQ(box.owner, TEST_MAIN_WINDOW);
+        EXPECT_EQ(destroyed, c.answer == ANSWER_YES);
+        EXPECT_EQ(headless_main_window_destroyed(), c.answer == ANSWER_YES);
+        if (c.answer == ANSWER_NO) {
+            EXPECT_EQ(g_playback_state, ReadingSimonoku);
+            EXPECT_EQ(headless_wave_playing().size(), 2u);
+            EXPECT_EQ(headless_wave_closes(), 0);
+        }
+    }
+}
+
+TEST(MainWindowCommands, ShuffleAsksBeforeStartingTheGameAgain)
+{
+    for (int answer : {ANSWER_NO, ANSWER_YES}) {
+        SCOPED_TRACE(answer == ANSWER_YES ? "yes" : "no");
+        start_window("shuffle");
+        g_reading_position = 37;
+        save_position(37);
+        std::string order = read_text(g_app_paths.order_path);
+        headless_queue_answer(answer);
+        EXPECT_FALSE(on_command(COMMAND_SHUFFLE, 0));
+        ASSERT_EQ(headless_shown_boxes().size(), 1u);
+        EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8("札をシャッフルし、最初から読み直してよろしいですか？"));
+        EXPECT_EQ(headless_shown_boxes()[0].caption, "");
+        EXPECT_EQ(headless_shown_boxes()[0].style, (unsigned)BOX_YESNO);
+        if (answer == ANSWER_YES) {
+            EXPECT_EQ(g_reading_position, 0);
+            EXPECT_EQ(read_text(g_app_paths.position_path), "000");
+            EXPECT_NE(read_text(g_app_paths.order_path), order);
+        } else {
+            EXPECT_EQ(g_reading_position, 37);
+            EXPECT_EQ(read_text(g_app_paths.order_path), order);
+        }
+    }
+}
+
+TEST(MainWindowCommands, ModesFlipTheirOwnCheckMark)
+{
+    start_window("modes");
+    for (int id : {COMMAND_AUTO_READ, COMMAND_RANDOM_READ}) {
+        SCOPED_TRACE(id);
+        on_command(id, 0);
+        EXPECT_TRUE(has_check_mark(id));
+        on_command(id, 0);
+        EXPECT_FALSE(has_check_mark(id));
+    }
+}
+
+TEST(MainWindowCommands, OnlyAClickOfTheReadButtonReads)
+{
+    start_window("read-button");
+    on_command(ITEM_READ_BUTTON, 1);  // focus and other notifications
+    EXPECT_EQ(g_playback_state, Idle);
+    EXPECT_EQ(headless_wave_opens(), 0);
+    on_command(ITEM_READ_BUTTON, NOTIFY_CLICKED);
+    EXPECT_EQ(g_playback_state, ReadingSimonoku);
+    EXPECT_EQ(headless_wave_opens(), 1);
+}
+
+TEST(MainWindowCommands, CommandsReachTheirWindowsVoicesAndSets)
+{
+    start_window("routing");
+    const int windows[] = {COMMAND_MOVE, COMMAND_EXPORT, COMMAND_KIMARIJI, COMMAND_VERSION, COMMAND_VOLUME,
+                           COMMAND_PITCH, COMMAND_SPEED, 2001, COMMAND_SET_EDITOR};
+    for (int id : windows) EXPECT_FALSE(on_command(id, 0));
+    EXPECT_EQ(harness_opened_windows(), std::vector<int>(std::begin(windows), std::end(windows)));
+
+    // The second set of the menu: its cards become the game.
+    g_fudaset_list = {{"一", "む", false}, {"二", "すみの,むら", false}};
+    build_set_menu();
+    on_command(COMMAND_FIRST_SET + 1, 0);
+    EXPECT_EQ(g_active_set_index, 1);
+    EXPECT_EQ(g_in_set_count, 2);
+    EXPECT_EQ(window_title(), u8("ひなれこた ( 0 / 2 ) 二"));
+
+    // Unknown ids do nothing.
+    size_t boxes = headless_shown_boxes().size();
+    for (int id : {0, 3, 1011, 2041, 2050, 2151}) EXPECT_FALSE(on_command(id, 0));
+    EXPECT_EQ(headless_shown_boxes().size(), boxes);
+    EXPECT_EQ(harness_opened_windows().size(), std::size(windows));
+}
+
+TEST(MainWindowCommands, ButtonFontFollowsTheWindowHeightInSteps)
+{
+    struct Case {
+        int height, font;
+    } cases[] = {{0, 10}, {31, 10}, {32, 21}, {63, 21}, {64, 32}, {95, 32}, {96, 42}, {100, 42}, {127, 42}, {1000, 341}};
+    for (const Case& c : cases) EXPECT_EQ(button_font_height(c.height), c.font) << c.height;
+}

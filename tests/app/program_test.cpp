@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_paths.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/voices.h"
+#include "audio/clip_preparation.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
+#include "platform/headless/headless.h"
+#include "reading/playback_state.h"
+#include "reading/sequencer.h"
+#include "support/program_harness.h"
+#include "support/program_state.h"
+#include "support/test_support.h"
+#include "support/test_voice.h"
+
+// A program folder holding the test voice (and the given files); the executable lies in it.
+static std::string program_folder(const char* name)
+{
+    std::string dir = reset_program_state(name);
+    reset_program_harness();
+    install_test_voice(dir);
+    headless_set_executable(dir + "\\hinarekota.exe");
+    return dir;
+}
+
+// What the program shows and holds while its message loop runs.
+struct Running {
+    std::string title, button, yomilist, yominum;
+    bool guard_held = false;
+    std::vector<std::string> voice_items;
+};
+
+static Running run_and_look(int exit_code = 0)
+{
+    Running seen;
+    harness_set_loop([&] {
+        seen.title = window_title();
+        seen.button = u8(headless_item_text(TEST_MAIN_WINDOW, ITEM_READ_BUTTON));
+        seen.yomilist = read_text(g_app_paths.order_path);
+        seen.yominum = read_text(g_app_paths.position_path);
+        seen.guard_held = headless_single_instance_held();
+        for (const HeadlessMenuItem& item : headless_menu()[2].popup)
+            seen.voice_items.push_back(item.separator ? "-" : u8(item.text));
+        return exit_code;
+    });
+    EXPECT_EQ(run_program(), exit_code);
+    return seen;
+}
+
+TEST(ProgramStart, FirstStartShufflesAWholeGameAndShowsPositionZero)
+{
+    std::string dir = program_folder("first-start");
+    Running seen = run_and_look();
+
+    EXPECT_EQ(headless_current_folder(), dir);
+    EXPECT_EQ(seen.title, u8("ひなれこた ( 0 / 100 ) "));
+    EXPECT_EQ(seen.button, u8("詠む"));
+    EXPECT_TRUE(seen.guard_held);
+    EXPECT_EQ(seen.voice_items, (std::vector<std::string>{"test", "-", u8("チェック(&C)"), u8("音量調整(&A)"),
+                                                          u8("音程調整(&P)"), u8("速さ調整(&S)")}));
+    EXPECT_EQ(seen.yominum, "000");
+    ASSERT_EQ(seen.yomilist.size(), 500u);
+    std::vector<bool> seen_card(101, false);
+    for (size_t i = 0; i < 500; i += 5) {
+        EXPECT_EQ(seen.yomilist.substr(i + 3, 2), "\r\n");
+        int card = std::stoi(seen.yomilist.substr(i, 3));
+        ASSERT_TRUE(card >= 1 && card <= 100) << card;
+        EXPECT_FALSE(seen_card[(size_t)card]) << "card " << card << " twice";
+        seen_card[(size_t)card] = true;
+    }
+    // The guard is let go at the end.
+    EXPECT_FALSE(headless_single_instance_held());
+}
+
+TEST(ProgramStart, KeptOrderAndPositionAreReadAndTheDefaultSetComesAfterThePosition)
+{
+    struct Case {
+        const char* config;
+        const char* yominum;
+        const char* title;  // while running
+    } cases[] = {
+        {"", "042", "ひなれこた ( 42 / 100 ) "},
+        // The default set holds two cards: a kept position beyond them starts the game again.
+        {"FUDASET = 0:二枚:むらさめ,すみの\r\n", "050", "ひなれこた ( 0 / 2 ) 二枚"},
+        {"FUDASET = 0:二枚:むらさめ,すみの\r\n", "002", "ひなれこた ( 2 / 2 ) 二枚"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yominum);
+        program_folder("kept-order");
+        std::string order;
+        for (int card = 100; card >= 1; card--) order += (card < 10 ? "00" : card < 100 ? "0" : "") + std::to_string(card) + "\r\n";
+        write_text(g_app_paths.order_path, order);
+        write_text(g_app_paths.position_path, c.yominum);
+        if (*c.config) write_text(g_app_paths.config_path, c.config);
+        Running seen = run_and_look();
+        EXPECT_EQ(seen.title, u8(c.title));
+        EXPECT_EQ(seen.yomilist, order) << "a kept order is never shuffled at the start";
+        EXPECT_EQ(g_reading_order.size(), 100u);
+        EXPECT_EQ(g_reading_order[0], 100);
+    }
+}
+
+TEST(ProgramStart, ASecondCopyOnlySaysSoAndLeaves)
+{
+    program_folder("second-copy");
+    headless_other_instance(true);
+    EXPECT_EQ(run_program(), 0);
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    const ShownBox& box = headless_shown_boxes()[0];
+    EXPECT_EQ(u8(box.text), u8("ひなれこた はすでに起動しています"));
+    EXPECT_EQ(u8(box.caption), u8("(・◇・)"));
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.style, (unsigned)BOX_OK);
+    EXPECT_FALSE(harness_window_created());
+    EXPECT_FALSE(file_exists(g_app_paths.order_path));
+    EXPECT_FALSE(file_exists(g_app_paths.position_path));
+}
+
+TEST(ProgramStart, ALocationThatNoPathCanNameIsRefusedBeforeAnythingIsWritten)
+{
+    std::string dir = program_folder("location");
+    struct Case {
+        std::string exe;
+        const char* says;
+    } cases[] = {
+        // A character with no Shift-JIS form: the system's name cannot be written as a path.
+        {"", "扱えない文字"},
+        // 260 bytes and more: a cut name would name another file.
+        {dir + "\\" + std::string(260 - dir.size(), 'x') + ".exe", "長すぎます"},
+        // The name fits (258 bytes) but the longest file name beside it does not.
+        {dir + "\\" + std::string(258 - dir.size() - 7, 'x') + "\\h.exe", "長すぎます"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        headless_reset();
+        reset_program_harness();
+        headless_set_executable(c.exe);
+        EXPECT_EQ(run_program(), 0);
+        ASSERT_EQ(headless_shown_boxes().size(), 1u);
+        EXPECT_NE(u8(headless_shown_boxes()[0].text).find(u8(c.says)), std::string::npos)
+            << shown(headless_shown_boxes()[0].text);
+        EXPECT_EQ(u8(headless_shown_boxes()[0].caption), u8("エラー"));
+        EXPECT_FALSE(harness_window_created());
+        EXPECT_FALSE(headless_single_instance_held());
+    }
+    EXPECT_FALSE(file_exists(dir + "\\yomilist.txt"));
+}
+
+TEST(ProgramStart, AWindowThatCannotBeMadeEndsTheProgramQuietly)
+{
+    program_folder("no-window");
+    harness_fail_window(true);
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(headless_shown_boxes().empty());
+    EXPECT_FALSE(headless_single_instance_held());
+    EXPECT_FALSE(file_exists(g_app_paths.order_path));
+}
+
+TEST(ProgramStart, QuittingDuringAReadingClosesTheDeviceAndFreesTheClips)
+{
+    program_folder("quit-reading");
+    write_text(g_app_paths.config_path, "BUTTON_TO_READ = 0\r\n");
+    bool playing = false;
+    harness_set_loop([&] {
+        press_read();
+        playing = g_playback_state == ReadingSimonoku && headless_wave_playing().size() == 2;
+        return 0;
+    });
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(headless_wave_closes(), 1);
+    EXPECT_FALSE(wave_device_is_open());
+    EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+    EXPECT_EQ(g_simonoku_buffer.data, nullptr);
+    EXPECT_EQ(g_playback_state, Idle);
+}
+
+TEST(ProgramStart, WithoutAVoiceTheProgramEndsThroughTheFatalError)
+{
+    std::string dir = reset_program_state("no-voice");
+    reset_program_harness();
+    headless_set_executable(dir + "\\hinarekota.exe");
+    try {
+        run_program();
+        FAIL() << "the program went on without a voice";
+    } catch (const HeadlessProcessEnd& end) {
+        EXPECT_EQ(end.code, 0);
+    }
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8("エラー:読みデータが入ったフォルダが見つかりません"));
+    EXPECT_TRUE(file_exists(dir + "\\hinarekota_log.txt"));
+}

@@ -1,0 +1,73 @@
+#include "support/program_harness.h"
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/voices.h"
+#include "cards/card_sets.h"
+#include "support/program_state.h"
+
+static bool g_fail_window, g_window_created;
+static std::function<int()> g_loop;
+static std::vector<int> g_opened;
+
+static HeadlessMenuItem item(int command, const char* text)
+{
+    HeadlessMenuItem i;
+    i.command = command;
+    i.text = text;
+    return i;
+}
+
+static HeadlessMenuItem separator()
+{
+    HeadlessMenuItem i;
+    i.separator = true;
+    return i;
+}
+
+static HeadlessMenuItem popup(const char* text, std::vector<HeadlessMenuItem> items)
+{
+    HeadlessMenuItem i;
+    i.text = text;
+    i.popup = std::move(items);
+    return i;
+}
+
+std::vector<HeadlessMenuItem> main_menu_template()
+{
+    return {
+        popup("メニュ(&F)", {item(COMMAND_SHUFFLE, "シャッフル(&S)"), item(COMMAND_MOVE, "早送り/巻戻し(&G)"), separator(),
+                             item(COMMAND_EXPORT, "WAVファイルに出力(&W)"), separator(), item(COMMAND_QUIT, "終了(&X)")}),
+        popup("設定(&S)", {popup("札セット(&S)", {item(COMMAND_SET_EDITOR, "追加/削除(&S)")}),
+                           item(COMMAND_AUTO_READ, "自動詠唱(&A)"), item(COMMAND_RANDOM_READ, "ランダム詠唱(&R)"), separator(),
+                           item(COMMAND_VERSION, "バージョン情報(&V)")}),
+        popup("読手(&Y)", {item(COMMAND_CHECK_VOICES, "チェック(&C)"), item(COMMAND_VOLUME, "音量調整(&A)"),
+                           item(COMMAND_PITCH, "音程調整(&P)"), item(COMMAND_SPEED, "速さ調整(&S)")}),
+    };
+}
+
+void reset_program_harness()
+{
+    g_fail_window = g_window_created = false;
+    g_loop = nullptr;
+    g_opened.clear();
+}
+
+void harness_fail_window(bool fail) { g_fail_window = fail; }
+void harness_set_loop(std::function<int()> loop) { g_loop = std::move(loop); }
+bool harness_window_created() { return g_window_created; }
+const std::vector<int>& harness_opened_windows() { return g_opened; }
+
+bool create_main_window()
+{
+    if (g_fail_window) return false;
+    g_window_created = true;
+    set_main_window(TEST_MAIN_WINDOW);
+    headless_menu() = main_menu_template();
+    return true;
+}
+
+int run_message_loop() { return g_loop ? g_loop() : 0; }
+
+void open_command_window(int command) { g_opened.push_back(command); }

@@ -1,0 +1,22 @@
+// Stand-ins for the windowed program's main window and message loop, so that the whole start and
+// end of the program run in a test.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+// The main window's menu as its template gives it: メニュ, 設定 (with 札セット), 読手.
+std::vector<HeadlessMenuItem> main_menu_template();
+
+// Forgets the harness's state: the window is created, the loop returns 0 at once.
+void reset_program_harness();
+// Makes creating the main window fail.
+void harness_fail_window(bool fail);
+// What the message loop does while the program runs; its result is the loop's exit code.
+void harness_set_loop(std::function<int()> loop);
+// Whether the main window was created.
+bool harness_window_created();
+// The commands whose windows were opened, in order.
+const std::vector<int>& harness_opened_windows();
