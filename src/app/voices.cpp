@@ -109,6 +109,8 @@ static size_t find_prelude_ending(const std::string& name)
     return std::string::npos;
 }
 
+static const char PATH_TOO_LONG_TEXT[] = "エラー:[%s]のパスが長すぎます";
+
 PreludeSearch find_clip_prefix(const char* voice, std::string* prefix)
 {
     char folder[PATH_SIZE];
@@ -129,6 +131,11 @@ PreludeSearch find_clip_prefix(const char* voice, std::string* prefix)
 void select_voice()
 {
     const char* name = current_yomite_name();
+    // A voice whose folder or files the path buffers cannot hold can never be read: said so
+    // plainly, with the whole path, rather than as a missing file.
+    char folder[PATH_SIZE];
+    if (!format_path(folder, "%s\\%c%s", g_app_paths.base_dir, '@', name))
+        fatal_error(PATH_TOO_LONG_TEXT, (std::string(g_app_paths.base_dir) + "\\@" + name).c_str());
     std::string prefix;
     PreludeSearch search = find_clip_prefix(name, &prefix);
     if (search == PRELUDE_MISSING) fatal_error("エラー => [@%s\\*_000_2.ogg]が見つかりません", name);
@@ -141,8 +148,8 @@ void select_voice()
         for (int kaminoku = card == 0 ? 0 : 1; kaminoku >= 0; kaminoku--) {
             char path[PATH_SIZE];
             if (clip_path(card, kaminoku, path) && path_exists(path)) continue;
-            // A path too long for the buffers can never be read: named in full, like a missing file.
-            fatal_error("エラー:[%s]が見つかりません", clip_path_text(card, kaminoku).c_str());
+            if (!clip_path(card, kaminoku, path)) fatal_error(PATH_TOO_LONG_TEXT, clip_path_text(card, kaminoku).c_str());
+            fatal_error("エラー:[%s]が見つかりません", path);
         }
     }
 }

@@ -300,16 +300,21 @@ TEST_F(Voices, ThePrefixComesFromTheFirstMatchTheSearchGives)
     }
 }
 
-// Windows cannot create the file without long-path support; the message is the same there.
+// Windows cannot create the file without long-path support; the messages are the same there.
 #ifndef _WIN32
-TEST_F(Voices, AClipPathTooLongForTheBuffersIsNamedInFull)
+TEST_F(Voices, APathTooLongForTheBuffersIsNamedInFullAsTooLong)
 {
     // 200 bytes of voice name and 60 of prefix: the folder fits, the clip paths do not.
     std::string voice(200 - base.size(), 'v'), prefix(60, 'p');
     std::string folder = make_voice_folder(base, voice, {prefix + "_000_2.ogg"});
     g_yomite_names = {voice};
     g_current_yomite = 0;
-    EXPECT_EQ(fatal_message(select_voice), u8("エラー:[" + folder + "\\" + prefix + "_000_2.ogg]が見つかりません"));
+    EXPECT_EQ(fatal_message(select_voice), u8("エラー:[" + folder + "\\" + prefix + "_000_2.ogg]のパスが長すぎます"));
+
+    // A voice name that leaves no room even for the folder.
+    std::string long_name(300, 'n');
+    g_yomite_names = {long_name};
+    EXPECT_EQ(fatal_message(select_voice), u8("エラー:[" + base + "\\@" + long_name + "]のパスが長すぎます"));
 }
 #endif
 
