@@ -45,29 +45,35 @@ static std::string log_file(const std::string& utf8_text)
 
 TEST_F(FatalError, MessageThenLogThenEnd)
 {
+    struct Voice {
+        const char* name;
+        const char* left_out;  // a clip file missing from it, "" for none
+    };
     struct Case {
         const char* name;
-        bool voice;              // the test voice as @test
-        const char* left_out;    // a clip file missing from it
-        const char* config;      // config.txt, "" for none
-        const char* message;     // %s: the voice folder's Windows path
-        const char* voices;      // the log's voice lines
+        std::vector<Voice> voices;  // copies of the test voice
+        const char* config;         // config.txt, "" for none
+        const char* message;        // %s: the program folder's Windows path
+        const char* voice_lines;    // the log's lines on the voices found
         const char* default_line;
     } cases[] = {
-        {"no-voice-folder", false, "", "DEFAULT_YOMITE = 田中",
-         "エラー:読みデータが入ったフォルダが見つかりません", "見つけた読手フォルダ:0個 => \n",
-         "デフォルトの読手: (0)田中\n"},
-        {"voice-missing-one-file", true, "tv_057_1.ogg", "", "エラー:[%s\\tv_057_1.ogg]が見つかりません",
+        {"no-voice-folder", {}, "DEFAULT_YOMITE = 田中", "エラー:読みデータが入ったフォルダが見つかりません",
+         "見つけた読手フォルダ:0個 => \n", "デフォルトの読手: (0)田中\n"},
+        {"voice-missing-one-file", {{"test", "tv_057_1.ogg"}}, "", "エラー:[%s\\@test\\tv_057_1.ogg]が見つかりません",
          "見つけた読手フォルダ:1個 => \n   (0)test\n", "デフォルトの読手: (0)\n"},
+        // The configured voice is the one checked, and it lacks its very last file.
+        {"chosen-voice-incomplete", {{"A", ""}, {"B", "tv_100_2.ogg"}}, "DEFAULT_YOMITE = B",
+         "エラー:[%s\\@B\\tv_100_2.ogg]が見つかりません", "見つけた読手フォルダ:2個 => \n   (0)A\n   (1)B\n",
+         "デフォルトの読手: (1)B\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder folder = make_test_folder(c.name);
-        if (c.voice) install_test_voice(folder.program, "test", c.left_out);
+        for (const Voice& voice : c.voices) install_test_voice(folder.program, voice.name, voice.left_out);
         if (*c.config) write_sjis_lines(folder.program / "config.txt", c.config);
         std::string message = c.message;
         if (message.find("%s") != std::string::npos)
-            message.replace(message.find("%s"), 2, windows_path(folder.program / "@test"));
+            message.replace(message.find("%s"), 2, windows_path(folder.program));
 
         Program program = start_program(folder);
         std::string box = wait_for_message_box("エラー", message);
@@ -80,7 +86,7 @@ TEST_F(FatalError, MessageThenLogThenEnd)
 
         std::string expected = "---------------\n"
                                "エラーメッセージ => '" + message + "'\n" +
-                               c.voices + c.default_line +
+                               c.voice_lines + c.default_line +
                                "---------------\n"
                                "[" + windows_path(folder.program) + "]のファイル一覧\n" +
                                listing(folder.program, 1) +

@@ -208,3 +208,23 @@ TEST_F(Reading, ShuffleStartsANewGame)
     expect_title_becomes(program.window, main_title(1, 100));
     expect_step(wait_for_sounds(folder, 0, 2), 0, cards_of_order_file(order)[0], 1.0);
 }
+
+TEST_F(Reading, AtTheEndOfTheGameAPressReadsNothing)
+{
+    // A card set of one card: the game ends with its upper verse.
+    TestFolder folder = program_folder("", "FUDASET = 0:む:む");
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    EXPECT_EQ(window_title(program.window), main_title(0, 1, "む"));
+    click_read_button(program.window);
+    expect_title_becomes(program.window, main_title(1, 1, "む"));
+    expect_step(wait_for_sounds(folder, 0, 2), 0, 87, 1.0);
+
+    click_read_button(program.window);
+    // Longer than the start delay and a whole step would take.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "something was played after the last card";
+    EXPECT_EQ(window_title(program.window), main_title(1, 1, "む"));
+    EXPECT_EQ(read_button_text(), "詠む");
+    EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
+}
