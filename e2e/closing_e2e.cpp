@@ -58,7 +58,7 @@ TEST_F(Closing, YesEndsTheProgram)
         SCOPED_TRACE(c.name);
         TestFolder folder = make_test_folder(c.name);
         install_test_voice(folder.program);
-        if (c.while_reading) write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 8.0");
+        if (c.while_reading) write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 3.0");
         RunningProgram program = start_main_window(folder);
         if (program.window.empty()) continue;
         if (c.while_reading) {

@@ -139,14 +139,16 @@ std::vector<std::string> wine_environment()
 
 Program start_program(const TestFolder& folder)
 {
-    // The ALSA file plugin writes what the program plays into a WAV file, through a sink that
-    // takes anything. With truncate off, every opening of the device starts a new file:
-    // capture.wav, then capture.wav.0001, capture.wav.0002, ...
+    // The ALSA file plugin writes what the program plays into a WAV file and passes it on to a
+    // JACK client, which takes it at the pace of a real device (see scripts/wine-desktop.sh).
+    // With truncate off, every opening of the device starts a new file: capture.wav, then
+    // capture.wav.0001, capture.wav.0002, ...
     fs::path conf = folder.audio / "asound.conf";
     if (!fs::exists(conf)) {
-        write_file(conf, "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" +
+        write_file(conf, "pcm.!default {\n  type file\n  slave.pcm \"plug:e2e_sink\"\n  file \"" +
                              (folder.audio / "capture.wav").string() +
-                             "\"\n  format \"wav\"\n  truncate false\n}\n");
+                             "\"\n  format \"wav\"\n  truncate false\n}\n"
+                             "pcm.e2e_sink {\n  type jack\n  playback_ports { 0 system:playback_1 }\n}\n");
     }
     std::vector<std::string> env = wine_environment();
     env.push_back("ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + conf.string());

@@ -95,7 +95,7 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
         // The start delay is long enough to press again in it: nothing is played.
         {"during-start-delay", "BUTTON_TO_READ = 3.0", 1.0, false},
         // A long pause keeps the lower verse and its pause playing for seconds.
-        {"during-lower-verse", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 8.0", 8.0, true},
+        {"during-lower-verse", "BUTTON_TO_READ = 0\nMA_SIMONOKU = 3.0", 3.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,20 @@
 # Sourced by the scripts that run the Windows program on a desktop of its own:
-#   start_wine_desktop WORK   makes a fresh Wine prefix WORK/wineprefix (Japanese fonts, see
-#                             make-wine-prefix.sh), starts Xvfb on a free display, exports
-#                             WINEPREFIX and DISPLAY, and arranges that Wine and Xvfb are stopped
-#                             when the script exits, however it ends.
+#   start_wine_desktop WORK [RATE]
+#       makes a fresh Wine prefix WORK/wineprefix (Japanese fonts, see make-wine-prefix.sh),
+#       starts Xvfb on a free display and a sound server that plays in real time into nothing,
+#       exports WINEPREFIX, DISPLAY and JACK_DEFAULT_SERVER, and arranges that Wine, the sound
+#       server and Xvfb are stopped when the script exits, however it ends.
 # Also makes sure the Japanese locale the program's users have exists.
+#
+# The sound: the tests capture what the program plays with ALSA's file plugin. Its slave must
+# take the samples at the pace of a real device: Wine fills an ALSA device that takes
+# everything at once (the "null" device) as fast as it can and pads it with silence whenever
+# the program's buffers are a moment late, which would put gaps into the captured sound. So
+# the slave is a JACK client of a server with the "dummy" driver, which runs on its own clock
+# at RATE samples per second (default 22050, the test voice's rate).
 
 start_wine_desktop() {
-  local work=$1 here
+  local work=$1 rate=${2:-22050} here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     local sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
@@ -19,7 +27,16 @@ start_wine_desktop() {
   bash "$here/make-wine-prefix.sh" "$WINEPREFIX"
 
   wine_desktop_xvfb=""
+  wine_desktop_jackd=""
   trap stop_wine_desktop EXIT
+
+  # No device reservation through D-Bus: there is no session bus and no device.
+  export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER=hinarekota-$$
+  jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy --rate "$rate" --period 256 \
+    --playback 1 --capture 0 > "$work/jackd.log" 2>&1 < /dev/null &
+  wine_desktop_jackd=$!
+  jack_wait --wait --timeout 20 > /dev/null || { cat "$work/jackd.log" >&2; return 1; }
+
   # Xvfb picks a free display and writes its number to the descriptor given.
   local display_file=$work/display
   rm -f "$display_file"
@@ -38,6 +55,10 @@ start_wine_desktop() {
 
 stop_wine_desktop() {
   WINEDEBUG=-all wineserver -k 2>/dev/null || true
+  if [[ -n "${wine_desktop_jackd:-}" ]]; then
+    kill "$wine_desktop_jackd" 2>/dev/null || true
+    wait "$wine_desktop_jackd" 2>/dev/null || true
+  fi
   if [[ -n "${wine_desktop_xvfb:-}" ]]; then
     kill "$wine_desktop_xvfb" 2>/dev/null || true
     wait "$wine_desktop_xvfb" 2>/dev/null || true
