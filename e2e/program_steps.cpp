@@ -26,8 +26,15 @@ RunningProgram start_main_window(const TestFolder& folder)
     RunningProgram running;
     running.process = start_program(folder);
     running.window = wait_for_window(MAIN_WINDOW_NAME, WINDOW_WAIT);
-    EXPECT_NE(running.window, "") << "no main window appeared; message boxes: "
-                                  << testing::PrintToString(message_boxes());
+    if (running.window.empty()) {
+        std::vector<std::string> titles;
+        for (const std::string& id : visible_windows(".*")) titles.push_back(window_title(id));
+        screenshot("root", (folder.root / "no-main-window.png").string());
+        ADD_FAILURE() << "no main window appeared; the process "
+                      << (is_running(running.process) ? "runs" : "has ended with " + std::to_string(running.process.exit_code))
+                      << "; windows: " << testing::PrintToString(titles)
+                      << "; message boxes: " << testing::PrintToString(message_boxes());
+    }
     return running;
 }
 

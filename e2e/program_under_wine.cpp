@@ -140,13 +140,15 @@ std::vector<std::string> wine_environment()
 Program start_program(const TestFolder& folder)
 {
     // The ALSA file plugin writes what the program plays into a WAV file and passes it on to a
-    // JACK client, which takes it at the pace of a real device (see scripts/wine-desktop.sh).
-    // With truncate off, every opening of the device starts a new file: capture.wav, then
+    // JACK client, which takes it at the pace of a real device (see scripts/wine-desktop.sh),
+    // or, without a JACK server, to the null device, which takes everything at once. With
+    // truncate off, every opening of the device starts a new file: capture.wav, then
     // capture.wav.0001, capture.wav.0002, ...
     fs::path conf = folder.audio / "asound.conf";
     if (!fs::exists(conf)) {
-        write_file(conf, "pcm.!default {\n  type file\n  slave.pcm \"plug:e2e_sink\"\n  file \"" +
-                             (folder.audio / "capture.wav").string() +
+        bool jack = getenv("JACK_DEFAULT_SERVER") != nullptr;
+        write_file(conf, "pcm.!default {\n  type file\n  slave.pcm \"" + std::string(jack ? "plug:e2e_sink" : "null") +
+                             "\"\n  file \"" + (folder.audio / "capture.wav").string() +
                              "\"\n  format \"wav\"\n  truncate false\n}\n"
                              "pcm.e2e_sink {\n  type jack\n  playback_ports { 0 system:playback_1 }\n}\n");
     }

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 //   HINAREKOTA_TEST_VOICE  the generated test voice (its @test folder and extra/tv_000_1.ogg)
 //   HINAREKOTA_E2E_WORK    a folder for the tests' program folders
 //   WINEPREFIX, DISPLAY    the Wine prefix and the X server to run in
+//   JACK_DEFAULT_SERVER    the JACK server that takes the sound in real time (without one the
+//                          sound goes to ALSA's null device, which takes it at once)
 // A missing variable fails the test that asks.
 fs::path program_exe();
 fs::path test_voice_dir();

@@ -53,7 +53,9 @@ fi
 work=$root/build/bench-program
 source scripts/wine-desktop.sh
 rm -rf "$work"
-start_wine_desktop "$work"
+# The sound goes to ALSA's null device: with the JACK server of the tests, the first opening
+# of the device in a process also starts a JACK client, which would count as half a second.
+start_wine_desktop "$work" none
 echo "== press to first sound in the program under Wine (best and median of $runs runs)"
 HINAREKOTA_EXE=$root/build/windows/hinarekota.exe HINAREKOTA_TEST_VOICE=$voice HINAREKOTA_E2E_WORK=$work \
   build/native/e2e/hinarekota_program_bench "$runs"

@@ -3,7 +3,8 @@
 #       makes a fresh Wine prefix WORK/wineprefix (Japanese fonts, see make-wine-prefix.sh),
 #       starts Xvfb on a free display and a sound server that plays in real time into nothing,
 #       exports WINEPREFIX, DISPLAY and JACK_DEFAULT_SERVER, and arranges that Wine, the sound
-#       server and Xvfb are stopped when the script exits, however it ends.
+#       server and Xvfb are stopped when the script exits, however it ends. With RATE "none"
+#       no sound server is started and the sound goes to ALSA's null device.
 # Also makes sure the Japanese locale the program's users have exists.
 #
 # The sound: the tests capture what the program plays with ALSA's file plugin. Its slave must
@@ -30,12 +31,15 @@ start_wine_desktop() {
   wine_desktop_jackd=""
   trap stop_wine_desktop EXIT
 
-  # No device reservation through D-Bus: there is no session bus and no device.
-  export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER=hinarekota-$$
-  jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy --rate "$rate" --period 256 \
-    --playback 1 --capture 0 > "$work/jackd.log" 2>&1 < /dev/null &
-  wine_desktop_jackd=$!
-  jack_wait --wait --timeout 20 > /dev/null || { cat "$work/jackd.log" >&2; return 1; }
+  unset JACK_DEFAULT_SERVER
+  if [[ $rate != none ]]; then
+    # No device reservation through D-Bus: there is no session bus and no device.
+    export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER=hinarekota-$$
+    jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy --rate "$rate" --period 256 \
+      --playback 1 --capture 0 > "$work/jackd.log" 2>&1 < /dev/null &
+    wine_desktop_jackd=$!
+    jack_wait --wait --timeout 20 > /dev/null || { cat "$work/jackd.log" >&2; return 1; }
+  fi
 
   # Xvfb picks a free display and writes its number to the descriptor given.
   local display_file=$work/display
