@@ -130,7 +130,8 @@ std::string windows_path(const fs::path& path)
 
 std::vector<std::string> wine_environment()
 {
-    return {"WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+    // Wine's own error messages go to the log of the test folder.
+    return {"WINEDEBUG=-all,err+all", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
             // A Japanese system, as the program's users have.
             "LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8",
             // A sound server would take the sound away from the captured ALSA device.
