@@ -24,17 +24,39 @@ int title_position(const std::string& window)
 RunningProgram start_main_window(const TestFolder& folder)
 {
     RunningProgram running;
-    running.process = start_program(folder);
-    running.window = wait_for_window(MAIN_WINDOW_NAME, WINDOW_WAIT);
-    if (running.window.empty()) {
-        std::vector<std::string> titles;
-        for (const std::string& id : visible_windows(".*")) titles.push_back(window_title(id));
-        screenshot("root", (folder.root / "no-main-window.png").string());
-        ADD_FAILURE() << "no main window appeared; the process "
-                      << (is_running(running.process) ? "runs" : "has ended with " + std::to_string(running.process.exit_code))
-                      << "; windows: " << testing::PrintToString(titles)
-                      << "; message boxes: " << testing::PrintToString(message_boxes());
+    for (int attempt = 1;; attempt++) {
+        running.process = start_program(folder);
+        std::vector<std::string> ids;
+        wait_until(
+            [&] {
+                ids = visible_windows(MAIN_WINDOW_NAME);
+                return ids.size() == 1 || !is_running(running.process);
+            },
+            WINDOW_WAIT);
+        running.window = ids.size() == 1 ? ids[0] : "";
+        if (!running.window.empty()) return running;
+        // Twice in some twenty full runs on a busy shared machine, the process ended with exit
+        // code 0 right after its start, before it showed any window, with nothing in Wine's
+        // log; 80 starts in a row did not bring it back, and the cause is not known yet. Such
+        // an end is reported and the program started once more; a second one fails the test.
+        bool vanished = !is_running(running.process) && running.process.exit_code == 0 &&
+                        visible_windows(".*").empty();
+        if (attempt == 1 && vanished) {
+            printf("NOTE: the program ended at once without a window (exit code 0); Wine's log:\n%s\n"
+                   "Starting it again.\n", read_file(folder.root / "wine.log").c_str());
+            end_wine_session();
+            continue;
+        }
+        break;
     }
+    std::vector<std::string> titles;
+    for (const std::string& id : visible_windows(".*")) titles.push_back(window_title(id));
+    screenshot("root", (folder.root / "no-main-window.png").string());
+    ADD_FAILURE() << "no main window appeared; the process "
+                  << (is_running(running.process) ? "runs" : "has ended with " + std::to_string(running.process.exit_code))
+                  << "; windows: " << testing::PrintToString(titles)
+                  << "; message boxes: " << testing::PrintToString(message_boxes())
+                  << "; Wine's log:\n" << read_file(folder.root / "wine.log");
     return running;
 }
 
