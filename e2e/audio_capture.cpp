@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-enum { VOICE_RATE = 22050, LOUD = 327 };
+#include "support/voice_tones.h"
+
+enum { VOICE_RATE = VOICE_TONE_RATE };
 
 std::vector<fs::path> capture_files(const fs::path& audio_dir)
 {
@@ -72,53 +74,15 @@ std::string describe(const std::vector<Sound>& sounds)
     return text.empty() ? "silence" : text;
 }
 
-// Power of one frequency in the frames (Goertzel).
-static double tone_power(const int16_t* x, size_t n, double frequency)
-{
-    double w = 2.0 * M_PI * frequency / VOICE_RATE, c = 2.0 * std::cos(w), s1 = 0, s2 = 0;
-    for (size_t i = 0; i < n; i++) {
-        double s0 = x[i] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
-
-// The clip whose tone is strongest in the frames.
-static Verse verse_of(const int16_t* x, size_t n)
-{
-    Verse best = {-1, -1};
-    double best_power = -1;
-    for (int index = 0; index < 202; index++) {
-        double power = tone_power(x, n, 400.0 + 10.0 * index);
-        if (power > best_power) {
-            best_power = power;
-            best = {index / 2, index % 2 + 1};
-        }
-    }
-    return best;
-}
-
 std::vector<Sound> sounds_in(const CapturedSound& sound)
 {
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.sample_rate, VOICE_RATE);
     std::vector<Sound> sounds;
     const std::vector<int16_t>& x = sound.samples;
-    const int64_t gap = VOICE_RATE / 10;
-    int64_t first = -1, last = -1;
-    auto close = [&] {
-        if (first >= 0) sounds.push_back({first, last, verse_of(&x[(size_t)first], (size_t)(last - first + 1))});
-    };
-    for (int64_t i = 0; i < (int64_t)x.size(); i++) {
-        if (std::abs((int)x[(size_t)i]) < LOUD) continue;
-        if (first >= 0 && i - last > gap) {
-            close();
-            first = -1;
-        }
-        if (first < 0) first = i;
-        last = i;
+    for (const LoudRun& run : loud_runs(x.data(), x.size(), VOICE_RATE / 10)) {
+        int index = strongest_clip_tone(&x[(size_t)run.first_loud], (size_t)(run.last_loud - run.first_loud + 1));
+        sounds.push_back({run.first_loud, run.last_loud, {index / 2, index % 2 + 1}});
     }
-    close();
     return sounds;
 }

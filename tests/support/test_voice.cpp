@@ -7,6 +7,7 @@
 #include "app/app_paths.h"
 #include "app/voices.h"
 #include "platform/platform.h"
+#include "support/voice_tones.h"
 
 std::string describe(const ClipId& clip)
 {
@@ -43,58 +44,29 @@ void use_test_voice(bool prelude_kaminoku)
     g_clip_prefix = "tv";
 }
 
-// Power of one frequency in the samples (Goertzel).
-static double tone_power(const std::vector<double>& x, double frequency)
+// 16-bit little-endian PCM bytes as samples.
+static std::vector<int16_t> samples_of(const uint8_t* pcm, size_t bytes)
 {
-    double w = 2.0 * M_PI * frequency / TEST_VOICE_RATE, c = 2.0 * std::cos(w);
-    double s1 = 0, s2 = 0;
-    for (double v : x) {
-        double s0 = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
+    std::vector<int16_t> x(bytes / 2);
+    for (size_t i = 0; i < x.size(); i++) x[i] = (int16_t)(pcm[2 * i] | pcm[2 * i + 1] << 8);
+    return x;
 }
+
+static ClipId clip_of_index(int index) { return index < 0 ? ClipId{-1, -1} : ClipId{index / 2, index % 2 + 1}; }
 
 ClipId identify_clip(const uint8_t* pcm, size_t bytes)
 {
-    std::vector<double> x(bytes / 2);
-    for (size_t i = 0; i < x.size(); i++) x[i] = (int16_t)(pcm[2 * i] | pcm[2 * i + 1] << 8);
-    if (x.empty()) return {-1, -1};
-    ClipId best = {-1, -1};
-    double best_power = -1;
-    for (int index = 0; index < 202; index++) {
-        int card = index / 2, half = index % 2 + 1;
-        double power = tone_power(x, test_clip_frequency(card, half));
-        if (power > best_power) {
-            best_power = power;
-            best = {card, half};
-        }
-    }
-    return best;
+    std::vector<int16_t> x = samples_of(pcm, bytes);
+    return clip_of_index(strongest_clip_tone(x.data(), x.size()));
 }
 
 std::vector<LoudSegment> loud_segments(const Bytes& pcm, double min_gap_seconds)
 {
+    std::vector<int16_t> x = samples_of(pcm.data(), pcm.size());
     std::vector<LoudSegment> segments;
-    int64_t frames = (int64_t)pcm.size() / 2;
-    int64_t gap = (int64_t)(min_gap_seconds * TEST_VOICE_RATE);
-    int64_t first = -1, last = -1;
-    auto close = [&] {
-        if (first < 0) return;
-        ClipId clip = identify_clip(pcm.data() + 2 * first, (size_t)(2 * (last - first + 1)));
-        segments.push_back({first, last, clip});
-    };
-    for (int64_t i = 0; i < frames; i++) {
-        int32_t v = (int16_t)(pcm[2 * i] | pcm[2 * i + 1] << 8);
-        if ((v < 0 ? -v : v) < 327) continue;
-        if (first >= 0 && i - last > gap) {
-            close();
-            first = -1;
-        }
-        if (first < 0) first = i;
-        last = i;
+    for (const LoudRun& run : loud_runs(x.data(), x.size(), (int64_t)(min_gap_seconds * TEST_VOICE_RATE))) {
+        int index = strongest_clip_tone(&x[(size_t)run.first_loud], (size_t)(run.last_loud - run.first_loud + 1));
+        segments.push_back({run.first_loud, run.last_loud, clip_of_index(index)});
     }
-    close();
     return segments;
 }
