@@ -4,9 +4,31 @@
 
 #include "platform/platform.h"
 
+std::string user_file_temporary_path(const char* path)
+{
+    // Shift-JIS is read forwards only: a byte 0x5C may be the second half of "ソ" or "表", so
+    // the name's last character is found by walking whole characters from the start.
+    std::string temp = path ? path : "";
+    size_t last_char = std::string::npos;
+    for (size_t i = 0; i < temp.size();) {
+        unsigned char c = (unsigned char)temp[i];
+        size_t width = sjis_lead_byte(c) && i + 1 < temp.size() ? 2 : 1;
+        last_char = width == 1 && (c == '\\' || c == '/') ? std::string::npos : i;
+        i += width;
+    }
+    if (last_char == std::string::npos) return "";
+    // One byte in place of one or two: no measure of the length can grow, and the result is
+    // still whole characters.
+    char mark = temp[last_char] == '~' ? '_' : '~';
+    temp.replace(last_char, std::string::npos, 1, mark);
+    return temp;
+}
+
 bool write_user_file(const char* path, const std::string& bytes)
 {
-    std::string temp = std::string(path) + ".new";
+    std::string temp = user_file_temporary_path(path);
+    if (temp.empty()) return false;
+    // "wb" truncates a new file left by a save that was killed, so it never blocks this one.
     FILE* file = open_file(temp.c_str(), "wb");
     if (!file) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

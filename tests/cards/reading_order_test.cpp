@@ -12,6 +12,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
+#include "settings/user_file.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 
@@ -74,7 +75,7 @@ TEST(ReadingOrder, FreshStartWritesAShuffledPermutationAndPositionZero)
     EXPECT_EQ(headless_wave_closes(), 1);
     EXPECT_EQ(u8(headless_item_text(TEST_MAIN_WINDOW, ITEM_READ_BUTTON)), u8("詠む"));
     EXPECT_EQ(window_title(), u8("ひなれこた ( 0 / 100 ) "));
-    EXPECT_FALSE(file_exists(std::string(g_app_paths.order_path) + ".new"));
+    EXPECT_FALSE(file_exists(user_file_temporary_path(g_app_paths.order_path)));
 
     // The same seed gives the same order.
     seed_random(4242);
@@ -177,8 +178,8 @@ TEST(ReadingOrder, FailedWritesLeaveTheOldFilesWhole)
     for (int32_t c = 100; c >= 1; c--) old_order += (c < 10 ? "00" : c < 100 ? "0" : "") + std::to_string(c) + "\r\n";
     write_text(g_app_paths.order_path, old_order);
     write_text(g_app_paths.position_path, "042");
-    ASSERT_TRUE(make_folder((std::string(g_app_paths.order_path) + ".new").c_str()));
-    ASSERT_TRUE(make_folder((std::string(g_app_paths.position_path) + ".new").c_str()));
+    ASSERT_TRUE(make_folder(user_file_temporary_path(g_app_paths.order_path).c_str()));
+    ASSERT_TRUE(make_folder(user_file_temporary_path(g_app_paths.position_path).c_str()));
 
     g_reading_position = 42;
     EXPECT_EQ(restart_reading(), 0);

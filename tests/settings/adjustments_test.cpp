@@ -11,6 +11,7 @@
 #include "app/voices.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
+#include "settings/user_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(Adjustments, FailedSaveLeavesTheOldFileWhole)
     const Bytes old_file = bytes_of("001_1 =   1.000\r\n");
     write_bytes(file("pitch.txt"), old_file);
     // A folder where the new file would go: it cannot be created, on any system.
-    ASSERT_TRUE(make_folder((file("pitch.txt") + ".new").c_str()));
+    ASSERT_TRUE(make_folder(user_file_temporary_path(file("pitch.txt").c_str()).c_str()));
     EXPECT_FALSE(save_adjustments("pitch.txt", table_with({{2, 2, 5}}), 0.0));
     EXPECT_EQ(read_bytes(file("pitch.txt")), old_file);
 }

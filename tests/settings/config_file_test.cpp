@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
+#include "settings/user_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -303,7 +304,7 @@ TEST_F(ConfigFile, MissingFileGivesDefaultsAndCannotBeSaved)
     EXPECT_EQ(boxes[0].owner, (WindowHandle)0x104);
     EXPECT_EQ(boxes[0].style, unsigned(BOX_OK));
     EXPECT_FALSE(path_exists(config.c_str()));
-    EXPECT_FALSE(path_exists((config + ".new").c_str()));
+    EXPECT_FALSE(path_exists(user_file_temporary_path(config.c_str()).c_str()));
 }
 
 // --- save_card_sets ---------------------------------------------------------------------------------
@@ -366,7 +367,7 @@ TEST_F(ConfigFile, RewriteKeepsOtherLinesAndPutsOneBlockAtTheEnd)
         std::string got = read_text(config);
         EXPECT_TRUE(got == c.new_file) << "old file: " << shown(c.old_file) << "\n  new file: " << shown(got);
         EXPECT_TRUE(headless_shown_boxes().empty()) << shown(c.old_file);
-        EXPECT_FALSE(path_exists((config + ".new").c_str()));
+        EXPECT_FALSE(path_exists(user_file_temporary_path(config.c_str()).c_str()));
     }
 }
 
@@ -420,7 +421,7 @@ TEST_F(ConfigFile, FailedRewriteLeavesTheOldFileWhole)
     const std::string old_file = "THRESHOLD = 0.02\r\n//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 0\r\nFUDASET = 0:古い:あ\r\n//fudaset_end\r\nB\n";
     write_text(config, old_file);
     // A folder where the new file would go: it cannot be created, on any system.
-    ASSERT_TRUE(make_folder((config + ".new").c_str()));
+    ASSERT_TRUE(make_folder(user_file_temporary_path(config.c_str()).c_str()));
     set_main_window((WindowHandle)0x104);
     set_rewrite_sets();
     save_card_sets();
@@ -444,7 +445,7 @@ TEST_F(ConfigFile, UnreadableFileIsNotRewritten)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "コンフィグファイル読み込みエラー");
     EXPECT_TRUE(path_exists(config.c_str()));
-    EXPECT_FALSE(file_exists(config + ".new"));
+    EXPECT_FALSE(file_exists(user_file_temporary_path(config.c_str())));
 }
 
 }  // namespace
