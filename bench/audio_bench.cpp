@@ -156,7 +156,7 @@ void bm_resample_pcm(benchmark::State& state, double ratio)
     int32_t len = int32_t(g_pcm.size());
     std::vector<uint8_t> out(size_t(resample_output_length(len, ratio, 16, 1)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(resample_pcm(g_pcm.data(), len, out.data(), ratio, 16, 1));
+        benchmark::DoNotOptimize(resample_pcm(g_pcm.data(), len, out.data(), int32_t(out.size()), ratio, 16, 1));
         benchmark::ClobberMemory();
     }
 }
@@ -170,7 +170,8 @@ void bm_resample_file(benchmark::State& state, double ratio)
         std::vector<uint8_t> in = read_pcm(g_wav, &format);
         std::vector<uint8_t> out(size_t(resample_output_length(int32_t(in.size()), ratio, format.bits_per_sample,
                                                                format.channels)));
-        resample_pcm(in.data(), int32_t(in.size()), out.data(), ratio, format.bits_per_sample, format.channels);
+        resample_pcm(in.data(), int32_t(in.size()), out.data(), int32_t(out.size()), ratio, format.bits_per_sample,
+                     format.channels);
         if (!write_pcm(out_path, format, out.data(), out.size())) return state.SkipWithError("cannot write");
     }
     std::remove(out_path.c_str());

@@ -44,7 +44,7 @@ int main()
 
     double ratio = std::pow(2.0, -2 / 12.0);  // two semitones up
     std::vector<uint8_t> higher(size_t(resample_output_length(len, ratio, 16, 1)));
-    int32_t higher_len = resample_pcm(data.data(), len, higher.data(), ratio, 16, 1);
+    int32_t higher_len = resample_pcm(data.data(), len, higher.data(), int32_t(higher.size()), ratio, 16, 1);
     printf("pitch +2 semitones: %.3f s\n", higher_len / (2.0 * rate));
 
     double speed = std::pow(2.0, -3 / 12.0);  // three steps faster

@@ -53,8 +53,9 @@ void list_folder_tree(FILE* log, const char* folder, int depth)
         std::string line(depth > 0 ? (size_t)depth : 0, ' ');
         line += entry.is_folder ? "-" + entry.name : entry.name;
         write_log_text(log, line + "\n");
-        // Links and junctions may lead back up the tree; they are named but not opened.
-        if (!entry.is_folder || entry.is_link || depth >= MAX_LISTING_DEPTH) continue;
+        // Links and junctions may lead back up the tree, and a name without an exact form names
+        // no folder: they are listed but not opened.
+        if (!entry.is_folder || entry.is_link || !entry.exact || depth >= MAX_LISTING_DEPTH) continue;
         char path[PATH_SIZE];
         if (format_path(path, "%s\\%s", folder, entry.name.c_str())) list_folder_tree(log, path, depth + 1);
     }

@@ -62,14 +62,18 @@ static void on_size(HWND window)
 
 static void on_drop_files(HWND window, HDROP drop)
 {
-    std::vector<std::string> paths;
+    std::vector<DroppedFile> paths;
     UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; i++) {
         // The whole name, however long: a cut name would describe another file.
         std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
         UINT length = DragQueryFileW(drop, i, name.data(), (UINT)name.size());
         name.resize(length);
-        paths.push_back(wide_to_sjis(name));
+        std::string sjis;
+        if (wide_to_sjis_exact(name, &sjis))
+            paths.push_back(DroppedFile(sjis));
+        else
+            paths.push_back(DroppedFile(wide_to_readable_sjis(name), false));
     }
     SetForegroundWindow(window);
     report_dropped_files(paths);

@@ -56,7 +56,8 @@ void scan_yomite_folders()
     std::vector<FolderEntry> entries;
     list_folder(g_app_paths.base_dir, &entries);
     for (const FolderEntry& entry : entries) {
-        if (!entry.is_folder || entry.name.empty() || entry.name[0] != '@') continue;
+        // A folder whose name the program cannot write exactly could not be opened as a voice.
+        if (!entry.is_folder || !entry.exact || entry.name.empty() || entry.name[0] != '@') continue;
         // Voices beyond the last command could not be chosen, and their ids would run into the
         // card-set commands.
         if (g_yomite_names.size() >= (size_t)MAX_VOICES) continue;
@@ -119,7 +120,7 @@ PreludeSearch find_clip_prefix(const char* voice, std::string* prefix)
         return PRELUDE_MISSING;
     // The first entry the search would give, file or folder alike.
     for (const FolderEntry& entry : entries) {
-        if (!ends_like_prelude(entry.name)) continue;
+        if (!entry.exact || !ends_like_prelude(entry.name)) continue;
         size_t ending = find_prelude_ending(entry.name);
         if (ending == std::string::npos) return PRELUDE_NOT_EXACT;
         *prefix = entry.name.substr(0, ending);

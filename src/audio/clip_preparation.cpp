@@ -140,6 +140,20 @@ static int32_t byte_count(double value)
 
 static int32_t whole_frames(int32_t bytes, int32_t frame) { return frame > 1 ? bytes - bytes % frame : bytes; }
 
+// The largest block a clip may take: a gigabyte, hours of any recording's format. Every length
+// of a clip and of its work blocks keeps within it, so that their sums fit in 32 bits, and a
+// clip whose adjustments would make it longer (a pitch or speed far below zero) is not
+// prepared at all.
+static const int32_t CLIP_BYTES_LIMIT = 1 << 30;
+
+// trunc(value) rounded down to whole frames: the length of an adjusted recording or of a work
+// block; -1 when it is beyond the limit (or not a number).
+static int32_t adjusted_length(double value, int32_t frame)
+{
+    if (!(value <= (double)CLIP_BYTES_LIMIT)) return -1;
+    return whole_frames(value > 0 ? (int32_t)value : 0, frame);
+}
+
 // A block of PCM filled with silence, or null when it cannot be allocated.
 static uint8_t* silent_block(int32_t size, int bits)
 {
@@ -166,10 +180,11 @@ static uint8_t* read_block(FILE* file, int32_t len, int bits)
 }
 
 // Turns the len bytes at the file's position into out_length bytes of the size bytes of block by
-// the pitch ratio R and the speed rate v; the bytes it does not write become silence. false when
-// a work block cannot be allocated.
-static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32_t out_length, double R, double v,
-                    const PcmFormat& format, int32_t frame)
+// the pitch ratio R and the speed rate v, through a block of mid_len bytes when both change; the
+// bytes it does not write become silence. Nothing is written beyond out_length (or, in the middle
+// block, beyond mid_len). false when a work block cannot be allocated.
+static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32_t out_length, int32_t mid_len,
+                    double R, double v, const PcmFormat& format)
 {
     int bits = format.bits_per_sample, channels = format.channels;
     if (R == 1 && v == 1) {
@@ -180,17 +195,16 @@ static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32
     uint8_t* work = read_block(file, len, bits);
     if (!work) return false;
     if (v == 1) {
-        resample_pcm(work, len, block, R, bits, channels);
+        resample_pcm(work, len, block, out_length, R, bits, channels);
     } else if (R == 1) {
         time_scale_pcm(work, len, block, out_length, v, bits, channels, format.sample_rate);
     } else {
-        int32_t mid_len = whole_frames(byte_count((double)len * R), frame);
         uint8_t* mid = silent_block(mid_len, bits);
         if (!mid) {
             give_block(work);
             return false;
         }
-        resample_pcm(work, len, mid, R, bits, channels);
+        resample_pcm(work, len, mid, mid_len, R, bits, channels);
         time_scale_pcm(mid, mid_len, block, out_length, v, bits, channels, format.sample_rate);
         give_block(mid);
     }
@@ -263,15 +277,22 @@ void prepare_clip(int32_t position, ClipHalf half)
     int32_t tenth_bytes = whole_frames(byte_count(0.1 * bytes_per_second), frame);
     double R = pow(2.0, -pitch / 12.0);
     double v = pow(2.0, -speed / 12.0);
-    int32_t out_length = whole_frames(byte_count((double)len * R * v), frame);
+    int32_t out_length = adjusted_length((double)len * R * v, frame);
+    int32_t mid_len = R != 1 && v != 1 ? adjusted_length((double)len * R, frame) : 0;
 
-    int32_t size = kaminoku ? out_length : out_length + pause_bytes - g_kaminoku_lead;
+    int64_t size = kaminoku ? out_length : (int64_t)out_length + pause_bytes - g_kaminoku_lead;
     if (size < 0) size = 0;
     // The recording fills the first out_length bytes even when a lead measured in another
     // format makes the buffer's own size smaller.
-    int32_t allocated = size > out_length ? size : out_length;
-    uint8_t* data = take_block(allocated);
-    if (!data || !convert(file, len, data, allocated, out_length, R, v, format, frame)) {
+    int64_t allocated = size > out_length ? size : out_length;
+    // Too long to prepare: the buffer stays absent, as when memory runs out.
+    if (out_length < 0 || mid_len < 0 || allocated > CLIP_BYTES_LIMIT) {
+        fclose(file);
+        delete_file(temp);
+        return;
+    }
+    uint8_t* data = take_block((int32_t)allocated);
+    if (!data || !convert(file, len, data, (int32_t)allocated, out_length, mid_len, R, v, format)) {
         give_block(data);
         fclose(file);
         delete_file(temp);
@@ -314,11 +335,14 @@ void prepare_clip(int32_t position, ClipHalf half)
         fade_in_range(start, head, data, bits, channels);
         buffer.start = start;
         int32_t tail = find_last_loud(data, out_length - frame, bits, channels, threshold);
-        if (tail < 0) tail = 0;
+        bool sounds = tail >= 0;
+        if (!sounds) tail = 0;
         fade_out_range(tail - fade_out_bytes, tail, data, bits, channels);
         int32_t silence = pause_bytes - g_kaminoku_lead;
         if (silence > 0) fill_silence(data + tail, (size_t)silence, bits);
-        int32_t last = find_last_loud(data, tail, bits, channels, threshold);
+        // Fading and silencing never make a frame loud: a recording without a loud frame has none
+        // now either, and the search stays inside the recording, which may be empty.
+        int32_t last = sounds ? find_last_loud(data, tail, bits, channels, threshold) : -1;
         if (last < 0) last = -frame;
         buffer.length = last + pause_bytes - g_kaminoku_lead;
         apply_gain(0, tail, data, bits, channels, gain);

@@ -33,7 +33,9 @@ extern void (*g_export_progress_hook)(int64_t counter);
 
 // Writes g_export_settings.games games of the active set, each a fresh shuffle, into the folders
 // "<output folder>\<subfolder>_000", _001, ...: 1 when every file was written, 0 on failure or
-// cancel. Runs on the export worker; g_export_running is true for its whole duration. Every
+// cancel. Runs on the export worker; g_export_running is true for its whole duration. Before
+// starting the worker, the window's thread ends the reading under way (end_reading_for_export)
+// and sets g_export_running, so that nothing there prepares or plays a clip meanwhile. Every
 // return leaves both clip buffers freed and no file open; a file whose writing failed is
 // deleted, a file finished before a cancel is kept.
 int export_readings();

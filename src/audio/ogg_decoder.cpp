@@ -20,10 +20,13 @@ static int seek_callback(void* file, ogg_int64_t offset, int whence) { return fi
 
 static long tell_callback(void* file) { return (long)file_tell((FILE*)file); }
 
-// True when every page of the file is intact and in sequence and the last one closes the
-// stream. The library skips a damaged page, and stops at a missing end, without a word, and
-// a recording cut short or damaged would then play as if it were whole. Reading the pages
-// costs little beside decoding them.
+// True when the file is exactly one whole stream: its first page starts it, every page belongs
+// to it and follows the one before, and the last page ends it. The library skips a damaged page,
+// stops at a missing end and goes on into a following stream without a word, so that a
+// recording cut short or damaged would play as if it were whole; and a file of several streams
+// makes the library lose memory at every open that fails. A recording is one stream, so
+// anything else is refused before the library sees it. Reading the pages costs little beside
+// decoding them.
 static bool stream_is_whole(FILE* file)
 {
     if (file_seek(file, 0, SEEK_SET) != 0) return false;
@@ -40,12 +43,18 @@ static bool stream_is_whole(FILE* file)
             break;
         }
         if (n > 0) {
-            // A chained file starts each of its streams afresh; otherwise pages count up.
-            if (ogg_page_bos(&page)) {
+            // Nothing follows the end but bytes that are not pages: a second stream, chained
+            // or not, is refused, and so is a first page that does not start a stream.
+            if (ended || (!any && !ogg_page_bos(&page))) {
+                whole = false;
+                break;
+            }
+            if (!any) {
                 serial = ogg_page_serialno(&page);
                 next_page = ogg_page_pageno(&page);
             }
-            if (ogg_page_serialno(&page) != serial || ogg_page_pageno(&page) != next_page) {
+            if (ogg_page_serialno(&page) != serial || ogg_page_pageno(&page) != next_page ||
+                (any && ogg_page_bos(&page))) {
                 whole = false;
                 break;
             }
@@ -55,6 +64,10 @@ static bool stream_is_whole(FILE* file)
             continue;
         }
         char* buffer = ogg_sync_buffer(&sync, 1 << 16);
+        if (!buffer) {
+            whole = false;
+            break;
+        }
         size_t got = fread(buffer, 1, 1 << 16, file);
         if (got == 0) break;
         ogg_sync_wrote(&sync, long(got));

@@ -95,12 +95,16 @@ static void resample_frames(const uint8_t* source, int32_t source_len, uint8_t* 
 }
 
 // Once per clip whose pitch is adjusted.
-int32_t resample_pcm(const uint8_t* source, int32_t source_len, uint8_t* destination, double ratio, int bits,
-                     int channels)
+int32_t resample_pcm(const uint8_t* source, int32_t source_len, uint8_t* destination, int32_t destination_len,
+                     double ratio, int bits, int channels)
 {
     int32_t out_len = resample_output_length(source_len, ratio, bits, channels);
+    // The caller's block bounds the output, whatever length the ratio asks for.
+    if (out_len > destination_len) out_len = destination_len > 0 ? destination_len : 0;
+    int32_t f = frame_size(bits, channels);
+    if (f > 1) out_len -= out_len % f;
     if (out_len <= 0) return 0;
-    int32_t out_frames = out_len / frame_size(bits, channels);
+    int32_t out_frames = out_len / f;
     // j / R as j x (1 / R): the rounding of 1 / R moves a position by at most j x 2^-53 of it,
     // under 2^-22 of a frame for the longest clip, far below one unit of output.
     double step = 1.0 / ratio;

@@ -9,7 +9,8 @@
 int32_t resample_output_length(int32_t source_len, double ratio, int bits, int channels);
 
 // Resamples source (source_len bytes) by ratio (> 0; below 1 shortens the clip and raises its
-// pitch) into destination, which holds at least resample_output_length bytes, with a four-point
-// cubic (Lagrange) interpolation. Returns the output length in bytes.
-int32_t resample_pcm(const uint8_t* source, int32_t source_len, uint8_t* destination, double ratio, int bits,
-                     int channels);
+// pitch) into destination (destination_len bytes), with a four-point cubic (Lagrange)
+// interpolation. Writes resample_output_length bytes, or only the whole frames that fit in
+// destination_len when that is less. Returns the number of bytes written.
+int32_t resample_pcm(const uint8_t* source, int32_t source_len, uint8_t* destination, int32_t destination_len,
+                     double ratio, int bits, int channels);

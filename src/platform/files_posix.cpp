@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/posix_text.h"
 
 static std::string native_path(const char* path)
 {
@@ -58,7 +59,9 @@ bool list_folder(const char* folder, std::vector<FolderEntry>* entries)
         struct stat st, lst;
         bool is_folder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         bool is_link = lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
-        entries->push_back({utf8_to_sjis(name), is_folder, is_link});
+        std::string sjis;
+        bool exact = utf8_to_sjis_exact(name, &sjis);
+        entries->push_back({exact ? sjis : utf8_to_readable_sjis(name), is_folder, is_link, exact});
     }
     closedir(search);
     return true;

@@ -57,8 +57,11 @@ bool list_folder(const char* folder, std::vector<FolderEntry>* entries)
     do {
         std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        entries->push_back({wide_to_sjis(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+        std::string sjis;
+        bool exact = wide_to_sjis_exact(name, &sjis);
+        entries->push_back({exact ? sjis : wide_to_readable_sjis(name),
+                            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, exact});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;

@@ -99,6 +99,9 @@ struct FolderEntry {
     std::string name;  // Shift-JIS
     bool is_folder;    // a folder, or a link or junction that leads to one
     bool is_link;      // a symbolic link, junction or other reparse point
+    // false when the system's name has no exact Shift-JIS form: name then only shows it, each
+    // character without a form written as "<U+XXXX>", and names no file the program can open.
+    bool exact = true;
 };
 // The entries of a folder in the order the file system gives them, without "." and "..".
 // false (and no entries) when the folder cannot be searched.

@@ -89,6 +89,12 @@ void press_read()
 
 void finish_reading()
 {
+    // The worker of a running export owns the clips, the order and the position: a step that was
+    // under way when it started ends here, touching none of them.
+    if (g_export_running) {
+        stop_step();
+        return;
+    }
     // The upper verse of the next position has been heard: it is the position read last now.
     g_next_chosen = false;
     g_reading_position = g_next_position;
@@ -110,6 +116,13 @@ void finish_reading()
     set_menu_bar_enabled(true);
 }
 
+void end_reading_for_export()
+{
+    kill_timer(TIMER_AUTO_READ);
+    kill_timer(TIMER_START_DELAY);
+    stop_step();
+}
+
 void on_timer(int id)
 {
     if (id == TIMER_AUTO_READ) {
@@ -122,6 +135,11 @@ void on_timer(int id)
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.
         if (g_playback_state != ReadingSimonoku) return;
+        // The clips belong to a running export's worker, which may be refilling them.
+        if (g_export_running) {
+            stop_step();
+            return;
+        }
         play_step();
     }
 }

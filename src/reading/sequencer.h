@@ -15,6 +15,10 @@ void press_read();
 void finish_reading();
 // Prepares the kaminoku of one position and then the simonoku of another; the milliseconds spent.
 uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
+// Before an export's worker starts, on the window's thread: ends the step or preview under way,
+// its timers and its playback (the device must not play buffers that the worker refills). The
+// position stays where it was.
+void end_reading_for_export();
 // A timer of the main window expired.
 void on_timer(int id);
 // The wave device finished (or returned) a buffer.

@@ -4,6 +4,7 @@
 
 #include "app/fatal_error.h"
 #include "audio/clip_preparation.h"
+#include "audio/pcm.h"
 #include "platform/platform.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that
@@ -12,6 +13,9 @@
 // counting is enough to tell them apart. Atomic because the export worker stops the output too.
 static std::atomic<int> g_pending;
 static std::atomic<int> g_stale;
+// One frame of silence, played in place of a buffer with nothing in it (a frame of the widest
+// sample and the most channels a clip can have fits).
+static uint8_t g_silent_frame[4 * 256];
 
 void reset_wave_output()
 {
@@ -47,6 +51,16 @@ void queue_buffers(PlaybackMode mode)
         if (buffer.start >= 0 && buffer.start <= length) {
             data += buffer.start;
             length -= buffer.start;
+        }
+        // A verse with nothing left to play (cut away entirely by its speed) goes out as one
+        // frame of silence, far too short to hear: a device need not take an empty buffer, and
+        // its notice must still come in its place in the sequence.
+        if (length <= 0) {
+            int32_t frame = frame_size(g_device_format.bits_per_sample, g_device_format.channels);
+            if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
+            fill_silence(g_silent_frame, (size_t)frame, g_device_format.bits_per_sample);
+            data = g_silent_frame;
+            length = frame;
         }
         // A refused buffer never comes back with a notice: the later ones are not queued
         // either, and the sequencer sees that nothing more is pending.

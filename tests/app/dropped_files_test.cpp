@@ -24,7 +24,7 @@ static std::string wav_file(const std::string& dir, const char* name, int rate, 
 TEST(DroppedFiles, EachFileGivesItsFormatAndSilencesInDropOrder)
 {
     std::string dir = reset_program_state("dropped");
-    std::vector<std::string> paths = {
+    std::vector<DroppedFile> paths = {
         // 0.25 s of silence, sound to 3.0 s, 3.5 s in all.
         wav_file(dir, "mono.wav", 22050, 1, 5512 + 1, 66150 + 1, 77175),
         wav_file(dir, "stereo.wav", 44100, 2, 0, 4410, 44100),
@@ -32,9 +32,9 @@ TEST(DroppedFiles, EachFileGivesItsFormatAndSilencesInDropOrder)
         wav_file(dir, "six.wav", 8000, 6, 800, 8000, 8000),
     };
     std::string report = dropped_file_report(paths);
-    std::string expected = "[ " + paths[0] + " ]\r\n<< 16 bit, 22050 Hz, MONO >> HEAD = 0.250 sec , TAIL = 0.500 sec\r\n" +
-                           "[ " + paths[1] + " ]\r\n<< 16 bit, 44100 Hz, STEREO >> HEAD = 0.000 sec , TAIL = 0.900 sec\r\n" +
-                           "[ " + paths[2] + " ]\r\n<< 16 bit, 8000 Hz, 6 ch >> HEAD = 0.100 sec , TAIL = 0.000 sec\r\n";
+    std::string expected = "[ " + paths[0].path + " ]\r\n<< 16 bit, 22050 Hz, MONO >> HEAD = 0.250 sec , TAIL = 0.500 sec\r\n" +
+                           "[ " + paths[1].path + " ]\r\n<< 16 bit, 44100 Hz, STEREO >> HEAD = 0.000 sec , TAIL = 0.900 sec\r\n" +
+                           "[ " + paths[2].path + " ]\r\n<< 16 bit, 8000 Hz, 6 ch >> HEAD = 0.100 sec , TAIL = 0.000 sec\r\n";
     EXPECT_EQ(shown(report), shown(expected));
 
     report_dropped_files(paths);
@@ -62,7 +62,7 @@ TEST(DroppedFiles, AVeryLongDropEndsWithACountOfTheRest)
 {
     std::string dir = reset_program_state("dropped-many");
     std::string one = wav_file(dir, "one.wav", 22050, 1, 0, 2205, 22050);
-    std::vector<std::string> paths(DROPPED_FILES_SHOWN + 5, one);
+    std::vector<DroppedFile> paths(DROPPED_FILES_SHOWN + 5, one);
     std::string report = dropped_file_report(paths);
     size_t blocks = 0;
     for (size_t at = report.find("[ "); at != std::string::npos; at = report.find("[ ", at + 1)) blocks++;
@@ -70,4 +70,20 @@ TEST(DroppedFiles, AVeryLongDropEndsWithACountOfTheRest)
     std::string tail = "ほか 5 個のファイル\r\n";
     ASSERT_GE(report.size(), tail.size());
     EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+// A file whose name has no exact Shift-JIS form is named as unreadable and never opened: its
+// look-alike form ("a\\b.wav" for "a¥b.wav") would be another file, here a real WAV file.
+TEST(DroppedFiles, AFileWhoseNameCannotBeReadIsNamedAsUnreadable)
+{
+    std::string dir = reset_program_state("dropped-unnamed");
+    make_folder((dir + "\\a").c_str());
+    wav_file(dir, "a\\b.wav", 22050, 1, 0, 2205, 22050);
+    std::string good = wav_file(dir, "good.wav", 22050, 1, 0, 2205, 22050);
+    report_dropped_files({DroppedFile(dir + "\\a<U+00A5>b.wav", false), good});
+    const std::vector<ShownBox>& boxes = headless_shown_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(shown(boxes[0].text),
+              shown("[ " + dir + "\\a<U+00A5>b.wav ]\r\n<< ファイル名に扱えない文字が含まれているため、読めません >>\r\n"
+                    "[ " + good + " ]\r\n<< 16 bit, 22050 Hz, MONO >> HEAD = 0.000 sec , TAIL = 0.900 sec\r\n"));
 }

@@ -19,6 +19,7 @@
 #include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
+#include "support/system_names.h"
 #include "support/test_voice.h"
 
 namespace {
@@ -399,3 +400,25 @@ TEST_F(Voices, TheGeneratedTestVoiceIsComplete)
 }
 
 }  // namespace
+
+// A folder whose name has a character without a Shift-JIS form is not a voice: "@a¥b" once
+// became the voice "a\\b", whose files lie in a folder that does not exist.
+TEST_F(Voices, AFolderWhoseNameHasNoShiftJisFormIsNoVoice)
+{
+    ASSERT_TRUE(make_folder_with_system_name(base, u8"@a\u00A5b"));
+    ASSERT_TRUE(make_folder_with_system_name(base, u8"@wave\u301Cdash"));
+    make_voice(base, "読手", "v");
+    scan_yomite_folders();
+    EXPECT_EQ(g_yomite_names, std::vector<std::string>{"読手"});
+    EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+// Alone, such a folder leaves the program without a voice; the fatal log names it readably.
+TEST_F(Voices, AFolderWhoseNameHasNoShiftJisFormIsListedReadablyInTheLog)
+{
+    ASSERT_TRUE(make_folder_with_system_name(base, u8"@a\u00A5b"));
+    EXPECT_EQ(fatal_message(scan_yomite_folders), u8("エラー:読みデータが入ったフォルダが見つかりません"));
+    std::string log = read_text(g_app_paths.log_path);
+    EXPECT_NE(log.find(" -@a<U+00A5>b\r\n"), std::string::npos) << shown(log);
+    EXPECT_EQ(log.find("@a\\b"), std::string::npos) << shown(log);
+}

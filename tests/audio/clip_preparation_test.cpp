@@ -361,3 +361,64 @@ TEST(ClipPreparation, ALeadMeasuredInAnotherFormatNeverShrinksTheLowerVerseBelow
     Bytes data(g_simonoku_buffer.data, g_simonoku_buffer.data + last + 2);
     EXPECT_GE(level(data, (size_t)last / 2), 327);
 }
+
+// An adjusted length beyond what a clip may take (a pitch or speed far below zero, typed into a
+// table by hand) leaves the buffer absent, as a failed allocation does, on every path through
+// the resampler and the time-scaler. Such a pitch once made the resampler write up to a
+// gigabyte past the block.
+TEST(ClipPreparation, AClipTooLongAfterItsAdjustmentsIsNotPrepared)
+{
+    struct Case {
+        double pitch, speed;
+        bool prepared;
+        const char* why;
+    } cases[] = {
+        {-180, 0, false, "the resampler alone: 1.4 GB asked of a 1 GB block"},
+        {0, -180, false, "the time-scaler alone"},
+        {-180, 180, false, "the middle block of both: 1.4 GB, though the result is short"},
+        {-100, -100, false, "both: the result is too long"},
+        {-60, 0, true, "a deep pitch that still fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start("too-long");
+        // One second of tone at 22.05 kHz mono: 44100 bytes.
+        PcmFormat mono;
+        ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg", mono,
+                               pcm16(sine(440, 16000, 22050, 22050))));
+        g_working_tables[Pitch][5][0] = c.pitch;
+        g_working_tables[Speed][5][0] = c.speed;
+        prepare_clip(1, KAMINOKU);
+        EXPECT_EQ(g_kaminoku_buffer.data != nullptr, c.prepared);
+        EXPECT_TRUE(headless_shown_boxes().empty());
+        EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+        // The lower verse that follows is prepared as usual.
+        prepare_clip(0, SIMONOKU);
+        EXPECT_NE(g_simonoku_buffer.data, nullptr);
+    }
+}
+
+// A lower verse sped up until no frame of it is left: the length follows the rule for a
+// recording without a loud frame, pause - lead - one frame, without reading beyond the (empty)
+// recording. The search once read a whole frame from a one-byte block, so the length depended
+// on whatever lay there: here, a block kept from a loud clip.
+TEST(ClipPreparation, ALowerVerseWithNoFrameLeftHasTheLengthOfOneWithoutSound)
+{
+    for (double pause : {0.0, 0.5}) {
+        SCOPED_TRACE(pause);
+        start("empty-verse");
+        g_settings.ma_simonoku = pause;
+        PcmFormat mono;
+        std::vector<int32_t> tone;
+        for (int i = 0; i < 22050; i++) tone.push_back((int32_t)(16000 * cos(2 * M_PI * 440 * i / 22050)));
+        ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_2.ogg", mono, pcm16(tone)));
+        // Loud from its first frame, and given back for the next clip.
+        prepare_clip(1, SIMONOKU);
+        ASSERT_NE(g_simonoku_buffer.data, nullptr);
+        prepare_clip(-1, SIMONOKU);
+        g_working_tables[Speed][5][1] = 300;
+        prepare_clip(1, SIMONOKU);
+        ASSERT_NE(g_simonoku_buffer.data, nullptr);
+        EXPECT_EQ(g_simonoku_buffer.length, (int32_t)(pause * 44100) - g_kaminoku_lead - 2);
+    }
+}

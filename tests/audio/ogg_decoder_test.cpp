@@ -128,6 +128,57 @@ TEST(DecodeOgg, BadFilesFailAndLeaveNoWavFileBehind)
     EXPECT_TRUE(headless_shown_boxes().empty());  // the callers tell the user
 }
 
+// The offset of the last page of an OGG file.
+static size_t last_page_offset(const Bytes& ogg)
+{
+    for (size_t i = ogg.size() - 4; i > 0; --i)
+        if (ogg[i] == 'O' && ogg[i + 1] == 'g' && ogg[i + 2] == 'g' && ogg[i + 3] == 'S') return i;
+    return 0;
+}
+
+// A recording is exactly one stream. A first stream that lost its last pages, followed by any
+// other stream, once decoded short and passed as whole; files of several streams also make the
+// decoder library lose memory at every failed open. Each is refused before the library sees it.
+TEST(DecodeOgg, AFileThatIsNotExactlyOneWholeStreamIsRefused)
+{
+    PcmFormat mono;
+    std::string a = scratch_path("a.ogg"), b = scratch_path("b.ogg");
+    ASSERT_TRUE(encode_ogg(a, mono, pcm16(sine(440, 12000, 22050, 44100))));
+    ASSERT_TRUE(encode_ogg(b, mono, pcm16(sine(660, 12000, 22050, 11025))));
+    Bytes first = read_bytes(a), second = read_bytes(b);
+    size_t last = last_page_offset(first);
+    ASSERT_GT(last, 0u);
+    Bytes cut(first.begin(), first.begin() + (std::ptrdiff_t)last);
+    // The first page is the identification header alone, well under 100 bytes.
+    size_t second_page = last_page_offset(Bytes(first.begin(), first.begin() + 100));
+    ASSERT_GT(second_page, 0u);
+    Bytes without_start(first.begin() + (std::ptrdiff_t)second_page, first.end());
+    auto join = [](Bytes x, const Bytes& y) {
+        x.insert(x.end(), y.begin(), y.end());
+        return x;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"cut at a page, then another stream", join(cut, second)},
+        {"cut at a page, then the same stream again", join(cut, first)},
+        {"two whole streams", join(first, second)},
+        {"a page of the stream after its end", join(first, Bytes(first.begin() + (std::ptrdiff_t)last, first.end()))},
+        {"cut at a page", cut},
+        {"no first page", without_start},
+    };
+    headless_reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in = scratch_path("chained.ogg"), out = scratch_path("chained.wav");
+        delete_file(out.c_str());
+        write_bytes(in, c.bytes);
+        EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), 0);
+        EXPECT_FALSE(file_exists(out));
+    }
+}
+
 TEST(DecodeOgg, BytesAfterTheEndOfTheStreamAreHarmless)
 {
     Bytes tagged = read_bytes(fixture_path("mono22k.ogg"));

@@ -69,7 +69,7 @@ std::vector<int32_t> noise(int count, int bits, unsigned seed)
 Bytes run(const Bytes& src, double ratio, int bits, int channels)
 {
     Bytes out(size_t(resample_output_length(int32_t(src.size()), ratio, bits, channels)) + 16, 0xAB);
-    int32_t n = resample_pcm(src.data(), int32_t(src.size()), out.data(), ratio, bits, channels);
+    int32_t n = resample_pcm(src.data(), int32_t(src.size()), out.data(), int32_t(out.size()) - 16, ratio, bits, channels);
     EXPECT_EQ(n, int32_t(out.size()) - 16);
     for (size_t i = size_t(n); i < out.size(); ++i) EXPECT_EQ(out[i], 0xAB) << "wrote past the output length";
     out.resize(size_t(n));
@@ -105,13 +105,38 @@ TEST(ResampleTest, OutputLength)
         EXPECT_EQ(resample_output_length(c.len, c.ratio, c.bits, c.channels), c.expected) << c.why;
     Bytes src(100, 0);
     Bytes dst(8, 0x55);
-    EXPECT_EQ(resample_pcm(src.data(), 100, dst.data(), 2.0, 12, 1), 0);
+    EXPECT_EQ(resample_pcm(src.data(), 100, dst.data(), 8, 2.0, 12, 1), 0);
     EXPECT_EQ(dst, Bytes(8, 0x55)) << "an unsupported width writes nothing";
 }
 
 // R = 0.5 lands on every other source frame; R = 2 alternates between source frames and the
 // midpoints (-y(-1) + 9 y(0) + 9 y(1) - y(2)) / 16, with 0 before the first and after the last
 // frame.
+// The caller's block is the bound: a ratio that asks for more than the block holds writes only
+// the whole frames that fit (a lowered pitch once wrote its own, longer length past the block).
+TEST(ResampleTest, DestinationBoundsTheOutput)
+{
+    Bytes src(400, 0x11);
+    struct Case {
+        double ratio;
+        int bits, channels;
+        int32_t room, expected;
+    };
+    const Case cases[] = {
+        {2.0, 16, 1, 100, 100},   // asks for 800
+        {2.0, 16, 2, 102, 100},   // whole frames of 4 bytes
+        {3.0, 8, 1, 0, 0},        // no room at all
+        {3.0, 8, 1, -5, 0},       // a negative room writes nothing
+        {0.5, 16, 1, 1000, 200},  // room to spare: its own length
+    };
+    for (const Case& c : cases) {
+        Bytes out(1024, 0xAB);
+        int32_t n = resample_pcm(src.data(), 400, out.data(), c.room, c.ratio, c.bits, c.channels);
+        EXPECT_EQ(n, c.expected) << c.ratio << " into " << c.room;
+        for (size_t i = size_t(n); i < out.size(); ++i) ASSERT_EQ(out[i], 0xAB) << "wrote past the room, at " << i;
+    }
+}
+
 TEST(ResampleTest, OctaveRatiosReproduceFramesAndMidpoints)
 {
     for (int bits : {8, 16}) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/system_names.h"
 #include "support/test_support.h"
 
 TEST(ShiftJisText, LiteralsAreShiftJisBytes)
@@ -59,4 +61,38 @@ TEST(HeadlessMessageBox, RecordsBoxesAndAnswersFromTheScript)
     EXPECT_EQ(boxes[0].style, unsigned(BOX_YESNO));
     headless_reset();
     EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+// Names the system gives are taken exactly or marked as having no Shift-JIS form: never
+// approximated by a look-alike ("¥" as a backslash, "〜" as "～").
+TEST(FolderListing, NamesWithoutAShiftJisFormAreMarkedAndShownReadably)
+{
+    std::string folder = scratch_path("system-names");
+    ASSERT_TRUE(make_folder(folder.c_str()));
+    struct Case {
+        const char* system;  // UTF-8
+        std::string shown;   // Shift-JIS
+        bool exact;
+    } cases[] = {
+        {u8"ソ表", "ソ表", true},
+        {u8"plain", "plain", true},
+        {u8"a\u00A5b", "a<U+00A5>b", false},
+        {u8"wave\u301Cdash", "wave<U+301C>dash", false},
+        {u8"clef\U0001D11E", "clef<U+1D11E>", false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(make_folder_with_system_name(folder, c.system)) << c.system;
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(list_folder(folder.c_str(), &entries));
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        bool found = false;
+        for (const FolderEntry& e : entries) {
+            if (e.name != c.shown) continue;
+            found = true;
+            EXPECT_EQ(e.exact, c.exact);
+            EXPECT_TRUE(e.is_folder);
+        }
+        EXPECT_TRUE(found) << "not listed as " << u8(c.shown);
+    }
 }

@@ -14,6 +14,7 @@
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
+#include "settings/adjustments.h"
 #include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
@@ -558,4 +559,85 @@ TEST(Sequencer, NothingStartsWhileAnExportRuns)
         EXPECT_EQ(button(), u8("中断")) << by_timer;
         EXPECT_TRUE(headless_menu_bar_enabled()) << by_timer;
     }
+}
+
+// A step already under way when an export's worker starts never prepares or plays a clip on the
+// window's thread: neither when its start delay expires, nor when its upper verse ends (which
+// would prepare the next pair and move the position the worker owns). It ends as a stop would.
+TEST(Sequencer, AStepUnderWayWhenAnExportStartsTouchesNoClip)
+{
+    enum When { AT_THE_START_DELAY, AT_THE_END_OF_THE_UPPER_VERSE };
+    for (When when : {AT_THE_START_DELAY, AT_THE_END_OF_THE_UPPER_VERSE}) {
+        SCOPED_TRACE(when == AT_THE_START_DELAY ? "start delay" : "end of the upper verse");
+        start_game("seq-export-step");
+        g_settings.button_to_read = when == AT_THE_START_DELAY ? 0.5 : 0;
+        press_read();
+        if (when == AT_THE_END_OF_THE_UPPER_VERSE) finish_buffer();
+        // Files the next pair would need are gone: a preparation would show a box.
+        ASSERT_TRUE(delete_file(voice_file("tv_055_1.ogg").c_str()));
+        ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
+        size_t writes = headless_wave_writes().size();
+        int opens = headless_wave_opens();
+        g_export_running = true;
+        if (when == AT_THE_START_DELAY)
+            fire_timer(TIMER_START_DELAY);
+        else
+            finish_buffer();
+        g_export_running = false;
+        EXPECT_EQ(headless_wave_writes().size(), writes);
+        EXPECT_EQ(headless_wave_opens(), opens);
+        EXPECT_TRUE(headless_shown_boxes().empty());
+        EXPECT_EQ(g_reading_position, 0);
+        EXPECT_FALSE(file_exists(g_app_paths.position_path));
+        EXPECT_EQ(g_playback_state, Idle);
+        EXPECT_FALSE(wave_device_is_open());
+        EXPECT_EQ(button(), u8("詠む"));
+        EXPECT_TRUE(headless_menu_bar_enabled());
+    }
+}
+
+// The export's start ends the reading under way, whatever its state, so that the device no
+// longer plays the buffers the worker is about to refill.
+TEST(Sequencer, EndingTheReadingForAnExportStopsTimersAndDevice)
+{
+    enum State { DELAYED, PLAYING, WAITING_TO_AUTO_READ };
+    for (State state : {DELAYED, PLAYING, WAITING_TO_AUTO_READ}) {
+        SCOPED_TRACE(state);
+        start_game("seq-export-end", state == WAITING_TO_AUTO_READ);
+        g_settings.button_to_read = state == DELAYED ? 0.5 : 0;
+        press_read();
+        if (state == WAITING_TO_AUTO_READ) play_to_end();
+        end_reading_for_export();
+        EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ));
+        EXPECT_FALSE(headless_timer_running(TIMER_START_DELAY));
+        EXPECT_FALSE(wave_device_is_open());
+        EXPECT_TRUE(headless_wave_playing().empty());
+        EXPECT_EQ(g_playback_state, Idle);
+        EXPECT_EQ(button(), u8("詠む"));
+        EXPECT_TRUE(headless_menu_bar_enabled());
+        // The returned buffers' notices belong to no step.
+        deliver_notices();
+        EXPECT_EQ(g_playback_state, Idle);
+    }
+}
+
+// A lower verse sped up until nothing of it is left, with no pause: it plays as nothing (a
+// frame of silence, since a device need not take an empty buffer) and the step goes on to its
+// upper verse and ends as usual.
+TEST(Sequencer, AStepWhoseLowerVerseIsEmptyReadsItsUpperVerse)
+{
+    start_game("seq-empty-verse");
+    g_settings.button_to_read = 0;
+    g_settings.ma_simonoku = 0;
+    g_working_tables[Speed][0][1] = 300;
+    press_read();
+    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].header, SIMONOKU_HEADER);
+    EXPECT_EQ(writes[0].bytes, std::vector<uint8_t>(2, 0));
+    EXPECT_EQ(identify_clip(writes[1].bytes.data(), writes[1].bytes.size()), (ClipId{7, 1}));
+    play_to_end();
+    EXPECT_EQ(g_reading_position, 1);
+    EXPECT_EQ(g_playback_state, Idle);
+    EXPECT_EQ(button(), u8("詠む"));
 }

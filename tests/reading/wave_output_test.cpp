@@ -59,10 +59,12 @@ TEST(WaveOutput, PlaysFromTheStartOffsetToTheLength)
         {8, 0, run(0, 8), "whole buffer"},
         {8, 3, run(3, 8), "from the offset"},
         {5, 2, run(2, 5), "length shorter than the block"},
-        {8, 8, {}, "offset at the end: nothing"},
+        // Nothing to play goes out as one frame of silence (16-bit mono here): a device need
+        // not take an empty buffer, and its notice keeps the sequence.
+        {8, 8, Bytes(2, 0), "offset at the end: nothing"},
         {8, 9, run(0, 8), "offset beyond the length: the whole buffer from its first byte"},
-        {-4, 0, {}, "negative length plays as empty"},
-        {-4, 2, {}, "negative length, offset beyond it: still empty"},
+        {-4, 0, Bytes(2, 0), "negative length plays as nothing"},
+        {-4, 2, Bytes(2, 0), "negative length, offset beyond it: still nothing"},
     };
     for (auto& c : cases) {
         reset_program_state("wave-offset");
