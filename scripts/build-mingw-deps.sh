@@ -6,22 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${1:-$root/build/deps/mingw}
 if [[ -f "$prefix/.done" ]]; then exit 0; fi
 
-sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
-# apt-get source needs a deb-src entry: mirror the system's own deb entries when none exists.
-if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  tmp=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$f" ]] && sed -E 's/^Types:[[:space:]]*deb$/Types: deb-src/' "$f" >> "$tmp" && echo >> "$tmp"
-  done
-  if [[ -s "$tmp" ]]; then
-    $sudo cp "$tmp" /etc/apt/sources.list.d/hinarekota-deb-src.sources
-  fi
-  : > "$tmp"
-  [[ -f /etc/apt/sources.list ]] && sed -n -E 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list > "$tmp"
-  if [[ -s "$tmp" ]]; then $sudo cp "$tmp" /etc/apt/sources.list.d/hinarekota-deb-src.list; fi
-  rm -f "$tmp"
-  $sudo apt-get update -qq
-fi
+bash "$root/scripts/enable-deb-src.sh"
 
 work="$prefix.src"
 rm -rf "$work" "$prefix"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/, clang with libFuzzer and the address and undefined-behaviour
+# sanitizers) and runs each in turn; fails when any of them finds a crash, a leak, a time-out or a
+# broken invariant.
+#
+#   scripts/fuzz.sh                 every target for 180 s
+#   scripts/fuzz.sh smoke           every target for 20 s (the test script's stage)
+#   scripts/fuzz.sh SECONDS [T...]  the targets named (all when none) for SECONDS each
+#   scripts/fuzz.sh runs=N [T...]   the targets named for N executions each
+#
+# Everything lands in build/fuzz: the libraries (deps), the build (cmake), the seeds made by
+# fuzz/make-corpus.sh (seeds), the inputs each run adds (corpus/<target>, kept across runs), the
+# inputs that failed (findings/<target>) and one log per run (logs/<target>-<limit>.log).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+limit=${1:-180}
+[[ "$limit" == smoke ]] && limit=20
+shift || true
+if [[ ! "$limit" =~ ^([0-9]+|runs=[0-9]+)$ ]]; then
+  echo "usage: scripts/fuzz.sh [smoke | SECONDS | runs=N] [TARGET...]" >&2
+  exit 2
+fi
+
+bash scripts/install-packages.sh
+dir=build/fuzz
+bash scripts/build-fuzz-deps.sh "$root/$dir/deps"
+
+mkdir -p "$dir/logs"
+cmake -S fuzz -B "$dir/cmake" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DFUZZ_DEPS="$root/$dir/deps" > "$dir/logs/configure.log" 2>&1 || { cat "$dir/logs/configure.log"; exit 1; }
+# At most two jobs: the machines that run this are shared.
+nice cmake --build "$dir/cmake" -j2
+
+if [[ ! -f "$dir/seeds/.done" || fuzz/make-corpus.sh -nt "$dir/seeds/.done" ]]; then
+  bash fuzz/make-corpus.sh "$root/$dir/seeds" > "$dir/logs/seeds.log" 2>&1 || { cat "$dir/logs/seeds.log"; exit 1; }
+  touch "$dir/seeds/.done"
+fi
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=($(cd fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//'))
+fi
+
+# The longest input each target is given: a few pages of OGG, a few seconds of a small WAV file,
+# texts longer than their line limits.
+max_len() {
+  case $1 in
+    ogg_fuzz | wav_fuzz) echo 16384 ;;
+    config_fuzz | adjustments_fuzz) echo 8192 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+failed=()
+for target in "${targets[@]}"; do
+  mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
+  if [[ "$limit" == runs=* ]]; then stop=(-runs="${limit#runs=}"); else stop=(-max_total_time="$limit"); fi
+  log="$dir/logs/$target-${limit/=/}.log"
+  echo "== $target (${limit})"
+  status=0
+  nice "$dir/cmake/$target" "${stop[@]}" -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$target/" "$dir/corpus/$target" "$dir/seeds/$target" > "$log" 2>&1 || status=$?
+  # The last status line: executions, coverage (cov) and features (ft).
+  grep -E '^#[0-9]+' "$log" | tail -1 || true
+  grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+  if ((status != 0)); then
+    echo "$target failed (exit $status); the input is in $dir/findings/$target, the log in $log:"
+    grep -E -A40 '^==[0-9]+==ERROR|runtime error|invariant broken|ERROR: libFuzzer' "$log" | head -60 || tail -40 "$log"
+    failed+=("$target")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "fuzzing found faults in: ${failed[*]}"
+  exit 1
+fi
+echo "fuzzing: no crash, leak or time-out in ${#targets[@]} targets"
