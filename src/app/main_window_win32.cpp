@@ -127,10 +127,15 @@ static INT_PTR CALLBACK main_window_procedure(HWND window, UINT message, WPARAM 
     }
 }
 
-bool create_main_window()
+bool create_main_window(std::string* failure)
 {
+    // The error code stays 0 when the window refused its own creation rather than the system.
+    SetLastError(0);
     HWND window = CreateDialogParamW(g_instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, main_window_procedure, 0);
-    if (!window) return false;
+    if (!window) {
+        *failure = "CreateDialogParamW failed with error " + std::to_string(GetLastError());
+        return false;
+    }
     set_main_window(window);
     ShowWindow(window, g_show_state);
     UpdateWindow(window);

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/app_paths.h"
@@ -14,18 +15,28 @@
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
 
+// Tells the user that the program cannot run, in a box when one can be shown and in a line on
+// the standard error for whoever keeps a log of it, and gives the exit code that says so: a
+// program that ends without doing its work never reports a success.
+static int refuse_to_run(const std::string& text, const std::string& line)
+{
+    // The line first: it reaches the log even when no box can be shown or the box is never answered.
+    write_error_line(("hinarekota: " + line).c_str());
+    message_box(nullptr, text.c_str(), "エラー", BOX_OK | BOX_ICON_ERROR);
+    return EXIT_FAILURE;
+}
+
 // A program whose own location cannot be written as a path of the program is told so plainly:
 // every file it keeps lives beside it, and a cut or garbled path would name another file.
-static void refuse_location(const std::string& exe)
+static int refuse_location(const std::string& exe)
 {
-    std::string text;
     if (exe.empty())
-        text = "エラー:プログラムの置かれたフォルダの名前に、扱えない文字が含まれています。\r\n"
-               "英数字と日本語だけの名前のフォルダに置いてください。";
-    else
-        text = "エラー:プログラムの置かれたフォルダのパスが長すぎます。\r\n"
-               "もっと浅いフォルダに置いてください。\r\n[" + exe + "]";
-    message_box(nullptr, text.c_str(), "エラー", BOX_OK | BOX_ICON_ERROR);
+        return refuse_to_run("エラー:プログラムの置かれたフォルダの名前に、扱えない文字が含まれています。\r\n"
+                             "英数字と日本語だけの名前のフォルダに置いてください。",
+                             "the program's path holds a character with no Shift-JIS form");
+    return refuse_to_run("エラー:プログラムの置かれたフォルダのパスが長すぎます。\r\n"
+                         "もっと浅いフォルダに置いてください。\r\n[" + exe + "]",
+                         "the program's path is too long for the files kept beside it: " + exe);
 }
 
 int run_program()
@@ -40,14 +51,17 @@ int run_program()
     int cut = last_backslash(exe.c_str());
     if (cut > 0) set_current_folder(exe.substr(0, (size_t)cut).c_str());
     if (exe.empty() || !build_app_paths(exe.c_str())) {
-        refuse_location(exe);
+        int code = refuse_location(exe);
         release_single_instance();
-        return 0;
+        return code;
     }
     load_config();
-    if (!create_main_window()) {
+    std::string failure;
+    if (!create_main_window(&failure)) {
+        int code = refuse_to_run("エラー:メインウィンドウを作成できませんでした。\r\n[" + failure + "]",
+                                 "the main window could not be created: " + failure);
         release_single_instance();
-        return 0;
+        return code;
     }
     scan_yomite_folders();
     select_voice();
@@ -61,7 +75,10 @@ int run_program()
     load_all_adjustments();
     set_read_button_text("詠む");
 
-    int code = run_message_loop();
+    int code = 0;
+    if (!run_message_loop(&code, &failure))
+        code = refuse_to_run("エラー:ウィンドウへの操作を受け取れなくなりました。終了します。\r\n[" + failure + "]",
+                             "the message loop failed: " + failure);
 
     // The device may still be playing the buffers when the user quits during a reading.
     stop_wave_output();

@@ -156,3 +156,10 @@ bool set_current_folder(const char* folder);
 bool acquire_single_instance(const char* name);
 // Lets the guard go, at the end of the program.
 void release_single_instance();
+
+// --- The standard error --------------------------------------------------------------------------
+// Writes one line (given without its end, Shift-JIS like every text of the program) to the
+// process's standard error, for whoever keeps it: a console shows it, a file or pipe gets it
+// as UTF-8, so that a log reads it in any locale. Nothing happens when the process has none,
+// as a program started from the desktop usually has not.
+void write_error_line(const char* line);

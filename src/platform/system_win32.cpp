@@ -1,4 +1,5 @@
-// The process, the tick count, the main window's timers and its menu bar on Windows.
+// The process, the tick count, the main window's timers, its menu bar and the standard error on
+// Windows.
 #include <windows.h>
 
 #include <string>
@@ -70,4 +71,22 @@ void release_single_instance()
 {
     if (g_single_instance) CloseHandle(g_single_instance);
     g_single_instance = nullptr;
+}
+
+void write_error_line(const char* line)
+{
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    std::wstring wide = sjis_to_wide(line ? line : "") + L"\r\n";
+    // A console takes UTF-16 and shows it in its own font, whatever its code page.
+    DWORD mode, written;
+    if (GetConsoleMode(error, &mode)) {
+        WriteConsoleW(error, wide.data(), (DWORD)wide.size(), &written, nullptr);
+        return;
+    }
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string utf8((size_t)n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), utf8.data(), n, nullptr, nullptr);
+    WriteFile(error, utf8.data(), (DWORD)utf8.size(), &written, nullptr);
 }

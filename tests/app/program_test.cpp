@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_paths.h"
 #include "app/main_window.h"
@@ -72,8 +74,9 @@ TEST(ProgramStart, FirstStartShufflesAWholeGameAndShowsPositionZero)
         EXPECT_FALSE(seen_card[(size_t)card]) << "card " << card << " twice";
         seen_card[(size_t)card] = true;
     }
-    // The guard is let go at the end.
+    // The guard is let go at the end, and a close is no failure.
     EXPECT_FALSE(headless_single_instance_held());
+    EXPECT_TRUE(headless_error_lines().empty()) << shown(headless_error_lines()[0]);
 }
 
 TEST(ProgramStart, KeptOrderAndPositionAreReadAndTheDefaultSetComesAfterThePosition)
@@ -118,6 +121,8 @@ TEST(ProgramStart, ASecondCopyOnlySaysSoAndLeaves)
     EXPECT_FALSE(harness_window_created());
     EXPECT_FALSE(file_exists(g_app_paths.order_path));
     EXPECT_FALSE(file_exists(g_app_paths.position_path));
+    // The first copy goes on: nothing failed.
+    EXPECT_TRUE(headless_error_lines().empty());
 }
 
 TEST(ProgramStart, ALocationThatNoPathCanNameIsRefusedBeforeAnythingIsWritten)
@@ -126,20 +131,26 @@ TEST(ProgramStart, ALocationThatNoPathCanNameIsRefusedBeforeAnythingIsWritten)
     struct Case {
         std::string exe;
         const char* says;
+        std::string line;  // on the standard error
     } cases[] = {
         // A character with no Shift-JIS form: the system's name cannot be written as a path.
-        {"", "扱えない文字"},
+        {"", "扱えない文字", "hinarekota: the program's path holds a character with no Shift-JIS form"},
         // 260 bytes and more: a cut name would name another file.
-        {dir + "\\" + std::string(260 - dir.size(), 'x') + ".exe", "長すぎます"},
+        {dir + "\\" + std::string(260 - dir.size(), 'x') + ".exe", "長すぎます",
+         "hinarekota: the program's path is too long for the files kept beside it: " + dir + "\\" +
+             std::string(260 - dir.size(), 'x') + ".exe"},
         // The name fits (258 bytes) but the longest file name beside it does not.
-        {dir + "\\" + std::string(258 - dir.size() - 7, 'x') + "\\h.exe", "長すぎます"},
+        {dir + "\\" + std::string(258 - dir.size() - 7, 'x') + "\\h.exe", "長すぎます",
+         "hinarekota: the program's path is too long for the files kept beside it: " + dir + "\\" +
+             std::string(258 - dir.size() - 7, 'x') + "\\h.exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         headless_reset();
         reset_program_harness();
         headless_set_executable(c.exe);
-        EXPECT_EQ(run_program(), 0);
+        EXPECT_EQ(run_program(), EXIT_FAILURE);
+        EXPECT_EQ(headless_error_lines(), std::vector<std::string>{c.line});
         ASSERT_EQ(headless_shown_boxes().size(), 1u);
         EXPECT_NE(u8(headless_shown_boxes()[0].text).find(u8(c.says)), std::string::npos)
             << shown(headless_shown_boxes()[0].text);
@@ -150,14 +161,56 @@ TEST(ProgramStart, ALocationThatNoPathCanNameIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(file_exists(dir + "\\yomilist.txt"));
 }
 
-TEST(ProgramStart, AWindowThatCannotBeMadeEndsTheProgramQuietly)
+// A program that cannot run says why, in a box without an owner (the user sees it even with no
+// window of the program) and on the standard error (a log keeps it), and ends with a failure
+// exit code: it once ended silently with 0, like a close by the user.
+TEST(ProgramStart, AProgramThatCannotRunSaysWhyAndEndsWithAFailure)
 {
-    program_folder("no-window");
-    harness_fail_window(true);
-    EXPECT_EQ(run_program(), 0);
-    EXPECT_TRUE(headless_shown_boxes().empty());
-    EXPECT_FALSE(headless_single_instance_held());
-    EXPECT_FALSE(file_exists(g_app_paths.order_path));
+    struct Case {
+        const char* window_failure;  // what the system reported, or "" when it worked
+        const char* loop_failure;
+        const char* says;  // in the box
+        const char* line;  // on the standard error
+    } cases[] = {
+        {"CreateDialogParamW failed with error 1407", "", "エラー:メインウィンドウを作成できませんでした。\r\n"
+                                                          "[CreateDialogParamW failed with error 1407]",
+         "hinarekota: the main window could not be created: CreateDialogParamW failed with error 1407"},
+        // The loop breaks while a verse plays: the device is closed and the clips freed all the same.
+        {"", "GetMessageW failed with error 1400", "エラー:ウィンドウへの操作を受け取れなくなりました。終了します。\r\n"
+                                                   "[GetMessageW failed with error 1400]",
+         "hinarekota: the message loop failed: GetMessageW failed with error 1400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        program_folder("cannot-run");
+        write_text(g_app_paths.config_path, "BUTTON_TO_READ = 0\r\n");
+        harness_fail_window(c.window_failure);
+        harness_fail_loop(c.loop_failure);
+        bool playing = false;
+        harness_set_loop([&] {
+            press_read();
+            playing = headless_wave_playing().size() == 2;
+            return 0;
+        });
+        EXPECT_EQ(run_program(), EXIT_FAILURE);
+        EXPECT_EQ(headless_error_lines(), std::vector<std::string>{c.line});
+        ASSERT_EQ(headless_shown_boxes().size(), 1u);
+        const ShownBox& box = headless_shown_boxes()[0];
+        EXPECT_EQ(u8(box.text), u8(c.says));
+        EXPECT_EQ(u8(box.caption), u8("エラー"));
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.style, (unsigned)(BOX_OK | BOX_ICON_ERROR));
+        EXPECT_FALSE(headless_single_instance_held());
+        EXPECT_FALSE(wave_device_is_open());
+        EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+        if (*c.window_failure) {
+            // Nothing of the start after the window ran: the kept order is not even made.
+            EXPECT_FALSE(harness_window_created());
+            EXPECT_FALSE(file_exists(g_app_paths.order_path));
+        } else {
+            EXPECT_TRUE(playing);
+        }
+    }
 }
 
 TEST(ProgramStart, QuittingDuringAReadingClosesTheDeviceAndFreesTheClips)

@@ -7,7 +7,8 @@
 #include "cards/card_sets.h"
 #include "support/program_state.h"
 
-static bool g_fail_window, g_window_created;
+static std::string g_window_failure, g_loop_failure;
+static bool g_window_created;
 static std::function<int()> g_loop;
 static std::vector<int> g_opened;
 
@@ -49,25 +50,37 @@ std::vector<HeadlessMenuItem> main_menu_template()
 
 void reset_program_harness()
 {
-    g_fail_window = g_window_created = false;
+    g_window_failure.clear();
+    g_loop_failure.clear();
+    g_window_created = false;
     g_loop = nullptr;
     g_opened.clear();
 }
 
-void harness_fail_window(bool fail) { g_fail_window = fail; }
+void harness_fail_window(const std::string& failure) { g_window_failure = failure; }
+void harness_fail_loop(const std::string& failure) { g_loop_failure = failure; }
 void harness_set_loop(std::function<int()> loop) { g_loop = std::move(loop); }
 bool harness_window_created() { return g_window_created; }
 const std::vector<int>& harness_opened_windows() { return g_opened; }
 
-bool create_main_window()
+bool create_main_window(std::string* failure)
 {
-    if (g_fail_window) return false;
+    if (!g_window_failure.empty()) {
+        *failure = g_window_failure;
+        return false;
+    }
     g_window_created = true;
     set_main_window(TEST_MAIN_WINDOW);
     headless_menu() = main_menu_template();
     return true;
 }
 
-int run_message_loop() { return g_loop ? g_loop() : 0; }
+bool run_message_loop(int* exit_code, std::string* failure)
+{
+    *exit_code = g_loop ? g_loop() : 0;
+    if (g_loop_failure.empty()) return true;
+    *failure = g_loop_failure;
+    return false;
+}
 
 void open_command_window(int command) { g_opened.push_back(command); }

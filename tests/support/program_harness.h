@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -12,10 +13,13 @@ std::vector<HeadlessMenuItem> main_menu_template();
 
 // Forgets the harness's state: the window is created, the loop returns 0 at once.
 void reset_program_harness();
-// Makes creating the main window fail.
-void harness_fail_window(bool fail);
+// Makes creating the main window fail with what the system would report (empty: it succeeds).
+void harness_fail_window(const std::string& failure);
 // What the message loop does while the program runs; its result is the loop's exit code.
 void harness_set_loop(std::function<int()> loop);
+// Makes the message loop fail, after it has done what the test set, with what the system would
+// report (empty: it ends normally).
+void harness_fail_loop(const std::string& failure);
 // Whether the main window was created.
 bool harness_window_created();
 // The commands whose windows were opened, in order.

@@ -21,8 +21,9 @@ const std::vector<ShownBox>& headless_shown_boxes();
 // Queues the answer for the next box shown.
 void headless_queue_answer(int answer);
 // Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes and
-// re-initialisations, timers, the wave device; sets the main window to null, the clock to
-// 2026-01-01 00:00:00.000, the tick count to 0 (step 0) and enables the menu bar.
+// re-initialisations, timers, the wave device, the standard error's lines; sets the main window
+// to null, the clock to 2026-01-01 00:00:00.000, the tick count to 0 (step 0) and enables the
+// menu bar.
 void headless_reset();
 
 // A menu item of the headless main window's menu: a string item, a separator, or a popup.
@@ -99,3 +100,7 @@ std::string headless_current_folder();
 void headless_other_instance(bool running);
 // Whether the single-instance guard is held now.
 bool headless_single_instance_held();
+
+// --- The standard error ---
+// The lines written to the standard error since the reset, oldest first (Shift-JIS, as given).
+const std::vector<std::string>& headless_error_lines();

@@ -1,5 +1,5 @@
-// The process, the tick count, the main window's timers, the menu bar and the wave device for
-// tests: everything is recorded, nothing ends, waits or plays.
+// The process, the tick count, the main window's timers, the menu bar, the wave device and the
+// standard error for tests: everything is recorded, nothing ends, waits or plays.
 #include <algorithm>
 #include <map>
 
@@ -22,6 +22,7 @@ static bool g_wave_prepared[2];
 
 static std::string g_executable, g_current_folder;
 static bool g_other_instance, g_instance_held;
+static std::vector<std::string> g_error_lines;
 
 void headless_reset_system()
 {
@@ -44,6 +45,7 @@ void headless_reset_system()
     g_executable.clear();
     g_current_folder.clear();
     g_other_instance = g_instance_held = false;
+    g_error_lines.clear();
 }
 
 std::string executable_file_name() { return g_executable; }
@@ -168,3 +170,6 @@ std::vector<int> headless_take_wave_notices()
     notices.swap(g_wave_notices);
     return notices;
 }
+
+void write_error_line(const char* line) { g_error_lines.push_back(line ? line : ""); }
+const std::vector<std::string>& headless_error_lines() { return g_error_lines; }
