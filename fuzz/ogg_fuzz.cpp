@@ -6,8 +6,8 @@
 // packets behind it. A bad checksum is a plain refusal, tested in the unit suite.
 //
 // Invariants: a failed decode leaves no partial WAV file (the old file, or none); a successful
-// one leaves a WAV file of the program's 44-byte layout, in 16 bits, in whole frames, that reads
-// back and measures as a clip.
+// one leaves a WAV file of the program's 44-byte layout and, unless the stream holds no sample,
+// in 16 bits and whole frames, that reads back and measures as a clip.
 #include <ogg/ogg.h>
 
 #include <string>
@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     fuzz_expect(exists, "a decode leaves its WAV file");
+    fuzz_expect(wav.size() >= 44, "the decoded WAV file has the 44-byte header");
+    // A stream without a sample decodes to a header alone, which every reader takes as no clip.
+    if (wav.size() == 44) return 0;
     PcmFormat format;
     std::vector<uint8_t> pcm;
     fuzz_expect(read_wav_pcm(g_wav_path.c_str(), &format, &pcm), "the decoded WAV file reads back");

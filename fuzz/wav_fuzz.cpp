@@ -5,7 +5,7 @@
 // Invariants: no reader reports or copies more data than the file holds, the data reader gives
 // exactly the file's bytes after the header, the export copy gives the same bytes, the layout
 // search shows at most one message, and the report names the file and describes it exactly
-// when its measurement succeeds.
+// when its measurement succeeds (a file whose name could not be read is named and not opened).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,9 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The report names the file, and describes it when it could be measured.
-    std::string report = dropped_file_report({g_wav_path});
+    std::string report = dropped_file_report({DroppedFile(g_wav_path)});
     std::string name_line = "[ " + g_wav_path + " ]\r\n";
     fuzz_expect(report.compare(0, name_line.size(), name_line) == 0, "the report names the file");
     fuzz_expect((report.size() > name_line.size()) == (measured != 0), "the report describes a measured file");
+    // A file whose name could not be read is named, never opened.
+    size_t boxes = headless_shown_boxes().size();
+    report = dropped_file_report({DroppedFile(g_wav_path, false)});
+    fuzz_expect(headless_shown_boxes().size() == boxes, "a file whose name could not be read is not opened");
+    fuzz_expect(report.compare(0, name_line.size(), name_line) == 0 && report.size() > name_line.size(),
+                "the report names a file whose name could not be read and says so");
     return 0;
 }
