@@ -29,8 +29,8 @@ bash scripts/build-fuzz-deps.sh "$root/$dir/deps"
 mkdir -p "$dir/logs"
 cmake -S fuzz -B "$dir/cmake" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DFUZZ_DEPS="$root/$dir/deps" > "$dir/logs/configure.log" 2>&1 || { cat "$dir/logs/configure.log"; exit 1; }
-# At most two jobs: the machines that run this are shared.
-nice cmake --build "$dir/cmake" -j2
+# Two jobs unless told otherwise: the machines that run this are often shared.
+nice cmake --build "$dir/cmake" -j"${FUZZ_JOBS:-2}"
 
 if [[ ! -f "$dir/seeds/.done" || fuzz/make-corpus.sh -nt "$dir/seeds/.done" ]]; then
   bash fuzz/make-corpus.sh "$root/$dir/seeds" > "$dir/logs/seeds.log" 2>&1 || { cat "$dir/logs/seeds.log"; exit 1; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
 # Windows libraries once, builds and runs the native suite, the native suite again with the
-# address and undefined-behaviour sanitizers, then the same suite cross-compiled for Windows and
-# run under Wine.
+# address and undefined-behaviour sanitizers, a short run of every fuzz target, then the same
+# suite cross-compiled for Windows and run under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +21,9 @@ echo "== native tests with address and undefined-behaviour checks"
 cmake --preset sanitize > build/configure-sanitize.log 2>&1 || { cat build/configure-sanitize.log; exit 1; }
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
+
+echo "== fuzz targets, about 20 s each"
+FUZZ_JOBS="$jobs" bash scripts/fuzz.sh smoke
 
 echo "== Windows build and tests under Wine"
 cmake --preset windows > build/configure-windows.log 2>&1 || { cat build/configure-windows.log; exit 1; }
