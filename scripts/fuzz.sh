@@ -43,12 +43,13 @@ if ((${#targets[@]} == 0)); then
 fi
 
 # The longest input each target is given: a few pages of OGG, a few seconds of a small WAV file,
-# texts longer than their line limits.
+# texts longer than their line limits; kimariji text comes from one line of config.txt (at most
+# 1000 characters), yomilist.txt holds 100 records of 5 bytes.
 max_len() {
   case $1 in
     ogg_fuzz | wav_fuzz) echo 16384 ;;
     config_fuzz | adjustments_fuzz) echo 8192 ;;
-    *) echo 4096 ;;
+    *) echo 1024 ;;
   esac
 }
 
