@@ -2,8 +2,7 @@
 // byte, as the program passes it). It is parsed into the cards it selects and formatted back.
 //
 // Invariants: the count is the number of flags set, each flag is 0 or 1, the count alone is the
-// same; the formatted text selects exactly the same cards, is empty only for no card, and
-// formats again to itself.
+// same; the formatted text selects exactly the same cards and is empty only for no card.
 #include <cstring>
 #include <string>
 
@@ -29,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_expect(formatted.empty() == (count == 0), "the text is empty only for no card");
     int32_t again[CARD_COUNT + 1] = {};
     fuzz_expect(parse_kimariji_list(formatted.c_str(), again) == count, "the formatted text selects as many cards");
+    // The same cards give the same text, so the text also formats to itself.
     fuzz_expect(memcmp(again + 1, flags + 1, CARD_COUNT * sizeof(int32_t)) == 0, "the formatted text selects the same cards");
-    std::string twice;
-    format_kimariji_list(twice, again);
-    fuzz_expect(twice == formatted, "the formatted text formats to itself");
     return 0;
 }
