@@ -385,6 +385,8 @@ TEST(ExportClipRange, WritesFromTheStartOffsetOrFromTheFirstByteWhenTheStartLies
         {8, 3, 0, 3},  // a clip without a loud frame: start beyond the length
         {5, 5, 5, 5},  // nothing playable: nothing written, and no failure
         {0, 0, 0, 0},
+        {0, -2, 0, 0},  // a lower verse with no frame left and no pause: nothing
+        {3, -2, 0, 0},
     };
     reset_program_state("clip-range");
     std::string path = scratch_path("range.bin");
