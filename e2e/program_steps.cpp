@@ -21,40 +21,43 @@ int title_position(const std::string& window)
     return atoi(title.c_str() + head.size());
 }
 
+// The lines the program wrote to its standard error, found in Wine's log (which gets them with
+// Wine's own).
+static std::string program_error_lines(const TestFolder& folder)
+{
+    std::istringstream log(read_file(folder.root / "wine.log"));
+    std::string lines;
+    for (std::string line; std::getline(log, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("hinarekota: ", 0) == 0) lines += line + "\n";
+    }
+    return lines;
+}
+
 RunningProgram start_main_window(const TestFolder& folder)
 {
     RunningProgram running;
-    for (int attempt = 1;; attempt++) {
-        running.process = start_program(folder);
-        std::vector<std::string> ids;
-        wait_until(
-            [&] {
-                ids = visible_windows(MAIN_WINDOW_NAME);
-                return ids.size() == 1 || !is_running(running.process);
-            },
-            WINDOW_WAIT);
-        running.window = ids.size() == 1 ? ids[0] : "";
-        if (!running.window.empty()) return running;
-        // Twice in some twenty full runs on a busy shared machine, the process ended with exit
-        // code 0 right after its start, before it showed any window, with nothing in Wine's
-        // log; 80 starts in a row did not bring it back, and the cause is not known yet. Such
-        // an end is reported and the program started once more; a second one fails the test.
-        bool vanished = !is_running(running.process) && running.process.exit_code == 0 &&
-                        visible_windows(".*").empty();
-        if (attempt == 1 && vanished) {
-            printf("NOTE: the program ended at once without a window (exit code 0); Wine's log:\n%s\n"
-                   "Starting it again.\n", read_file(folder.root / "wine.log").c_str());
-            end_wine_session();
-            continue;
-        }
-        break;
-    }
+    running.process = start_program(folder);
+    std::vector<std::string> ids;
+    // A program that cannot show its window says so on the standard error, and in a box that
+    // waits for an answer when one can be shown: no need to wait on then.
+    wait_until(
+        [&] {
+            ids = visible_windows(MAIN_WINDOW_NAME);
+            return ids.size() == 1 || !is_running(running.process) || !program_error_lines(folder).empty();
+        },
+        WINDOW_WAIT);
+    running.window = ids.size() == 1 ? ids[0] : "";
+    if (!running.window.empty()) return running;
+    // Such a program ends at once when no box can be shown either.
+    wait_for_exit(running.process, 5);
     std::vector<std::string> titles;
     for (const std::string& id : visible_windows(".*")) titles.push_back(window_title(id));
     screenshot("root", (folder.root / "no-main-window.png").string());
     ADD_FAILURE() << "no main window appeared; the process "
                   << (is_running(running.process) ? "runs" : "has ended with " + std::to_string(running.process.exit_code))
-                  << "; windows: " << testing::PrintToString(titles)
+                  << "; it wrote to the standard error:\n" << program_error_lines(folder)
+                  << "windows: " << testing::PrintToString(titles)
                   << "; message boxes: " << testing::PrintToString(message_boxes())
                   << "; Wine's log:\n" << read_file(folder.root / "wine.log");
     return running;

@@ -28,7 +28,8 @@ struct RunningProgram {
     std::string window;  // X window id of the main window
 };
 // Starts the program in the folder and waits for its main window; the window is "" (and the
-// test has failed) when it does not appear.
+// test has failed, with what the program wrote to its standard error and Wine's log) when it
+// does not appear.
 RunningProgram start_main_window(const TestFolder& folder);
 
 // A press of the read button with the mouse: a click in the middle of the main window, which the

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "window_texts.h"
+#include "x11_desktop.h"
 
 static fs::path from_environment(const char* name)
 {
@@ -28,6 +30,9 @@ static fs::path from_environment(const char* name)
 fs::path program_exe() { return from_environment("HINAREKOTA_EXE"); }
 fs::path test_voice_dir() { return from_environment("HINAREKOTA_TEST_VOICE"); }
 fs::path e2e_work_dir() { return from_environment("HINAREKOTA_E2E_WORK"); }
+
+// Seconds for Wine's desktop process to come up at the start of a session.
+constexpr double DESKTOP_WAIT = 60;
 
 // The processes started in this test, collected by end_wine_session.
 static std::vector<int> g_started;
@@ -130,8 +135,9 @@ std::string windows_path(const fs::path& path)
 
 std::vector<std::string> wine_environment()
 {
-    // Wine's own error messages go to the log of the test folder.
-    return {"WINEDEBUG=-all,err+all", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+    // Wine's own error messages go to the log of the test folder (with the program's standard
+    // error), timed: a start that failed shows where the time went.
+    return {"WINEDEBUG=-all,err+all,+timestamp", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
             // A Japanese system, as the program's users have.
             "LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8",
             // A sound server would take the sound away from the captured ALSA device.
@@ -153,6 +159,11 @@ Program start_program(const TestFolder& folder)
                              "\"\n  format \"wav\"\n  truncate false\n}\n"
                              "pcm.e2e_sink {\n  type jack\n  playback_ports { 0 system:playback_1 }\n}\n");
     }
+    // The first program of a fresh Wine session starts the session's desktop process and waits
+    // 10 s for it; on a busy machine that can take longer, and a program started before it is up
+    // gets no display driver and can make no window at all (Wine logs "no driver could be
+    // loaded"). The tests are about the program, not Wine's start: they let the desktop come up.
+    EXPECT_TRUE(wait_until(wine_desktop_ready, DESKTOP_WAIT)) << "Wine's desktop did not come up";
     std::vector<std::string> env = wine_environment();
     env.push_back("ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + conf.string());
     Program program;

@@ -24,7 +24,8 @@ fs::path e2e_work_dir();
 // running test (and in a subfolder `case_name` of it, for a test of several cases):
 // `program` holds the executable and whatever the test puts beside it (and nothing else, since
 // the program lists that folder in its error log); `audio` holds the sound system's settings
-// and the captured sound; `root` holds both and the log of Wine's own messages.
+// and the captured sound; `root` holds both and wine.log, with Wine's own error messages and
+// what the program wrote to its standard error.
 struct TestFolder {
     fs::path root;
     fs::path program;
@@ -59,7 +60,8 @@ struct Program {
 };
 
 // Starts program/hinarekota.exe under Wine on the test's display, with the default sound device
-// captured into audio/capture.wav (one file per opening of the device, see audio_capture.h).
+// captured into audio/capture.wav (one file per opening of the device, see audio_capture.h),
+// once the Wine session's desktop is up (the test fails when it does not come up).
 Program start_program(const TestFolder& folder);
 // Waits up to `seconds` for the process to end; true when it has ended (exit_code is set).
 bool wait_for_exit(Program& program, double seconds);

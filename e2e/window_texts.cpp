@@ -77,3 +77,11 @@ std::string read_button_text()
         if (window.caption.rfind("ひなれこた (", 0) == 0) return control_text(window, READ_BUTTON);
     return "";
 }
+
+bool wine_desktop_ready()
+{
+    // Quiet: each try before the desktop is up would log that it got no display driver.
+    std::vector<std::string> env = wine_environment();
+    env.push_back("WINEDEBUG=-all");
+    return run_tool({"wine", E2E_WINDOW_TEXTS_EXE, "--desktop-ready"}, env).status == 0;
+}

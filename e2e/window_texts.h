@@ -30,3 +30,7 @@ std::vector<std::string> message_boxes();
 
 // The read button's text in the main window ("" when no main window is shown).
 std::string read_button_text();
+
+// Whether a program started now in the Wine session gets a display driver, that is whether the
+// session's desktop process is up. The first call in a fresh session starts that process.
+bool wine_desktop_ready();

@@ -6,9 +6,11 @@
 //   window <TAB> class <TAB> caption
 //   control <TAB> id <TAB> class <TAB> text
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
+// With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // A window text as escaped UTF-8.
@@ -59,8 +61,20 @@ static BOOL CALLBACK print_window(HWND window, LPARAM)
     return TRUE;
 }
 
-int main()
+// Whether this process can make a top-level window. Wine chooses a process's display driver
+// once, from its session's desktop process; a process started before that has come up gets none.
+static bool can_make_window()
 {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!window) return false;
+    DestroyWindow(window);
+    return true;
+}
+
+// With "--desktop-ready": exit code 0 when a window can be made, 1 when not, and nothing printed.
+int main(int argc, char** argv)
+{
+    if (argc > 1 && strcmp(argv[1], "--desktop-ready") == 0) return can_make_window() ? 0 : 1;
     EnumWindows(print_window, 0);
     fflush(stdout);
     return 0;
