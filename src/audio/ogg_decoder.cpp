@@ -6,6 +6,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS  // the decoder brings its own file callbacks
 #include <vorbis/vorbisfile.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "audio/wav_file.h"
@@ -83,6 +84,10 @@ static bool decode_stream(OggVorbis_File* vf, FILE* out, WavSizeFields* fields)
 {
     vorbis_info* info = ov_info(vf, -1);
     if (!info || info->channels < 1) return false;
+    // The stream's header gives its rate as any 32-bit number; only one whose bytes per second
+    // fit the WAV header's field names a recording (a damaged header gave 4294909504 Hz, which
+    // became a negative rate in the WAV file).
+    if (info->rate < 1 || (uint64_t)info->rate * 2 * (uint64_t)info->channels > 0xFFFFFFFFull) return false;
     PcmFormat format;
     format.bits_per_sample = 16;
     format.sample_rate = int32_t(info->rate);

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <ogg/ogg.h>
+
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
 #include "platform/headless/headless.h"
@@ -176,6 +178,40 @@ TEST(DecodeOgg, AFileThatIsNotExactlyOneWholeStreamIsRefused)
         write_bytes(in, c.bytes);
         EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), 0);
         EXPECT_FALSE(file_exists(out));
+    }
+}
+
+// The identification header gives the rate as any 32-bit number; a rate whose bytes per second
+// do not fit the WAV header is no recording (found by fuzzing: 4294909504 Hz became a negative
+// rate in the decoded file).
+TEST(DecodeOgg, ARateTheWavHeaderCannotHoldIsRefused)
+{
+    PcmFormat mono;
+    std::string good = scratch_path("rate.ogg");
+    ASSERT_TRUE(encode_ogg(good, mono, pcm16(sine(440, 12000, 22050, 4410))));
+    Bytes original = read_bytes(good);
+    // The first page holds the identification header alone: "\x01vorbis", version, channels, rate.
+    ASSERT_EQ(std::string(original.begin() + 28, original.begin() + 35), "\x01vorbis");
+    struct Case {
+        uint32_t rate;
+        int expected;
+    } cases[] = {{0xFFFF1E40u, 0}, {0x80000000u, 0}, {0x7FFFFFFFu, 1}, {22050, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        Bytes bytes = original;
+        for (int i = 0; i < 4; i++) bytes[40 + i] = uint8_t(c.rate >> (8 * i));
+        ogg_page page;
+        page.header = bytes.data();
+        page.header_len = 27 + bytes[26];
+        page.body = bytes.data() + page.header_len;
+        page.body_len = 0;
+        for (int i = 0; i < bytes[26]; i++) page.body_len += bytes[27 + i];
+        ogg_page_checksum_set(&page);
+        std::string in = scratch_path("rate-changed.ogg"), out = scratch_path("rate-changed.wav");
+        write_bytes(in, bytes);
+        delete_file(out.c_str());
+        EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), c.expected);
+        if (c.expected) EXPECT_EQ(uint32_t(load_wav(out).rate), c.rate);
     }
 }
 
