@@ -27,11 +27,11 @@
 
 
 #include "audio/ogg_decoder.h"
-#include "bare_decode.h"
 #include "audio/pcm.h"
 #include "audio/resample.h"
 #include "audio/time_scale.h"
 #include "audio/wav_file.h"
+#include "bare_decode.h"
 
 namespace {
 

@@ -38,16 +38,16 @@
 #include <vector>
 
 
-#include "app/app_paths.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
 #include "bare_decode.h"
-#include "audio/export.h"
+#include "base/app_paths.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "ogg_writer.h"
 #include "platform/platform.h"
+#include "reading/export.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
 

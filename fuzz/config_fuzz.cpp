@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless.h"
 #include "settings/config_file.h"
-#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
 
 const char FUZZ_FOLDER[] = "M:\\fuzz";
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "platform/platform.h"
 
 typedef std::shared_ptr<std::string> FileBytes;

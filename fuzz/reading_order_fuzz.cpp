@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "fuzz_support.h"

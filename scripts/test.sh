@@ -11,6 +11,9 @@ jobs=$(nproc)
 bash scripts/install-packages.sh
 bash scripts/build-mingw-deps.sh
 
+echo "== includes run one way, from platform up to app"
+bash scripts/check-layers.sh
+
 mkdir -p build
 echo "== native build and tests"
 cmake --preset native > build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }

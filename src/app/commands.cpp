@@ -1,11 +1,12 @@
 #include "app/commands.h"
 
-#include "app/main_window.h"
 #include "app/program.h"
 #include "app/voices.h"
+#include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 
 // A question in the main window's own form: no caption, Yes and No.

@@ -12,8 +12,8 @@
 #include "audio/resample.h"
 #include "audio/time_scale.h"
 #include "audio/wav_file.h"
-#include "platform/platform.h"
 #include "ogg_writer.h"
+#include "platform/platform.h"
 
 int main()
 {

@@ -10,8 +10,8 @@
 
 #include "app/commands.h"
 #include "app/dropped_files.h"
-#include "app/fatal_error.h"
 #include "app/program.h"
+#include "base/fatal_error.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
 #include "platform/win32_wave.h"

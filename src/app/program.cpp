@@ -3,14 +3,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/restart_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"

@@ -5,7 +5,7 @@
 
 #include "audio/pcm.h"
 #include "audio/wav_file.h"
-#include "settings/settings.h"
+#include "base/settings.h"
 
 int64_t silence_threshold(int bits, double threshold)
 {

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_paths.h"
-#include "app/voices.h"
 #include "audio/clip_analysis.h"
 #include "audio/fades.h"
 #include "audio/ogg_decoder.h"
 #include "audio/resample.h"
 #include "audio/time_scale.h"
 #include "audio/wav_file.h"
+#include "base/app_paths.h"
+#include "base/current_voice.h"
+#include "base/settings.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
-#include "settings/settings.h"
 
 ClipBuffer g_kaminoku_buffer;
 ClipBuffer g_simonoku_buffer;

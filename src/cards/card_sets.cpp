@@ -1,12 +1,13 @@
 #include "cards/card_sets.h"
 
-#include "app/main_window.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
+#include "cards/window_title.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
 
 std::vector<Fudaset> g_fudaset_list;
 int32_t g_active_set_index = -1;

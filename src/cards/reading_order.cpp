@@ -4,15 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
+#include "cards/window_title.h"
 #include "platform/platform.h"
-#include "reading/playback_state.h"
-#include "reading/wave_output.h"
-#include "settings/settings.h"
-#include "settings/user_file.h"
 
 std::vector<int32_t> g_reading_order;
 int32_t g_reading_position = -1;
@@ -33,31 +32,6 @@ static int32_t leading_number(const char* bytes, size_t n)
     char text[8] = {};
     memcpy(text, bytes, n < sizeof text - 1 ? n : sizeof text - 1);
     return parse_lenient_int(text);
-}
-
-int restart_reading()
-{
-    int32_t cards[CARD_COUNT];
-    for (int32_t i = 0; i < CARD_COUNT; i++) cards[i] = i + 1;
-    for (int32_t i = 0; i < CARD_COUNT - 1; i++) {
-        int32_t j = i + (int32_t)random_below((uint32_t)(CARD_COUNT - i));
-        std::swap(cards[i], cards[j]);
-    }
-    std::string bytes;
-    for (int32_t card : cards) {
-        char record[8];
-        snprintf(record, sizeof record, "%03d\r\n", card);
-        bytes += record;
-    }
-    // Nothing is reported when the file cannot be written: the old order stays whole and is
-    // read back below.
-    write_user_file(g_app_paths.order_path, bytes);
-
-    stop_wave_output();
-    g_reading_position = 0;
-    set_read_button_text("詠む");
-    load_order();
-    return save_position(0);
 }
 
 int save_position(int32_t position)

@@ -15,10 +15,6 @@ extern int32_t g_next_position;
 // Set once the next position of random reading mode has been drawn after a reading.
 extern bool g_next_chosen;
 
-// Shuffles the hundred cards, writes yomilist.txt, stops playback, starts the game again at
-// position 0, reloads the order from the file and saves the position. Returns save_position's
-// result.
-int restart_reading();
 // Shows the position in the title and, unless in random reading mode, writes it to
 // yominum.txt. 0 when the file could not be written, 1 otherwise.
 int save_position(int32_t position);

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-#include "app/app_paths.h"
-#include "app/voices.h"
 #include "audio/clip_analysis.h"
 #include "audio/clip_preparation.h"
 #include "audio/pcm.h"
+#include "base/app_paths.h"
+#include "base/current_voice.h"
 #include "platform/platform.h"
 
 // Appends printf-formatted text (one number) to a report text.

@@ -1,14 +1,14 @@
 #include "reading/sequencer.h"
 
-#include "app/main_window.h"
 #include "audio/clip_preparation.h"
-#include "audio/export.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/wave_output.h"
-#include "settings/settings.h"
 
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "app/fatal_error.h"
 #include "audio/clip_preparation.h"
 #include "audio/pcm.h"
+#include "base/fatal_error.h"
 #include "platform/platform.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/current_voice.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "platform/platform.h"
 #include "settings/config_file.h"
-#include "settings/settings.h"
-#include "settings/user_file.h"
 
 const char* const ADJUSTMENT_FILE_NAMES[ADJUSTMENT_KINDS] = {"replaygain.txt", "pitch.txt", "speed.txt"};
 AdjustmentTable g_working_tables[ADJUSTMENT_KINDS];

@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
-#include "settings/user_file.h"
 
 enum { CARD_SET_LINE_MAX = 2047 };  // characters of a piece of a line when rewriting the block
 

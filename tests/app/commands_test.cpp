@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/commands.h"
-#include "app/main_window.h"
 #include "app/program.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
-#include "settings/settings.h"
+#include "reading/restart_reading.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
 #include "app/program.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
-#include "settings/settings.h"
 #include "support/program_state.h"
-#include "support/test_support.h"
 #include "support/system_names.h"
+#include "support/test_support.h"
 #include "support/test_voice.h"
 
 namespace {

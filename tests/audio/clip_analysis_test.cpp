@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/clip_analysis.h"
+#include "base/settings.h"
 #include "platform/headless/headless.h"
-#include "settings/settings.h"
 #include "support/test_support.h"
 
 TEST(SilenceThreshold, FractionOfFullScaleTruncated)

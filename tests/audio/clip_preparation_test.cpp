@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "app/app_paths.h"
 #include "audio/clip_preparation.h"
 #include "audio/wav_file.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
-#include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

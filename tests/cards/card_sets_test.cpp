@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
-#include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/user_file.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
-#include "settings/user_file.h"
+#include "reading/restart_reading.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
 #include "audio/clip_analysis.h"
 #include "audio/ogg_decoder.h"
+#include "base/app_paths.h"
 #include "diagnostics/audio_check.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

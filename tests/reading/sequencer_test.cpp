@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/main_window.h"
 #include "audio/clip_preparation.h"
-#include "audio/export.h"
+#include "base/app_paths.h"
+#include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
-#include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/user_file.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
-#include "settings/user_file.h"
 #include "support/test_support.h"
 
 namespace {

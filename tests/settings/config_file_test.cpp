@@ -6,13 +6,13 @@
 #include <cstring>
 #include <functional>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "settings/config_file.h"
-#include "settings/settings.h"
-#include "settings/user_file.h"
 #include "support/test_support.h"
 
 namespace {

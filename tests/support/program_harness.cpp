@@ -1,9 +1,9 @@
 #include "support/program_harness.h"
 
 #include "app/commands.h"
-#include "app/main_window.h"
 #include "app/program.h"
 #include "app/voices.h"
+#include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "support/program_state.h"
 

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
-#include "audio/export.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
-#include "settings/settings.h"
 #include "support/test_support.h"
 
 const WindowHandle TEST_MAIN_WINDOW = (WindowHandle)0x104;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
 #include "platform/platform.h"
 #include "support/voice_tones.h"
 

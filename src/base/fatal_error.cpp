@@ -1,12 +1,12 @@
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/current_voice.h"
+#include "base/settings.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
 
 // How deep the listing goes below the program's folder: far beyond any real installation, and a
 // bound even where a file system loops without links.

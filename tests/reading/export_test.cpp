@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "audio/clip_preparation.h"
-#include "audio/export.h"
+#include "base/app_paths.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/export.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

@@ -6,15 +6,16 @@
 //
 // It runs on the export worker while the export dialog is modal: the worker alone uses the clip
 // buffers, their caches, the temporary WAV files and the reading order meanwhile.
-#include "audio/export.h"
+#include "reading/export.h"
 
 #include <cinttypes>
 
-#include "app/voices.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
+#include "base/current_voice.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 
 std::atomic<int> g_export_cancel{0};

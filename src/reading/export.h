@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/app_paths.h"
 #include "audio/clip_preparation.h"
+#include "base/app_paths.h"
 #include "platform/platform.h"
 
 // What the export dialog hands the worker.

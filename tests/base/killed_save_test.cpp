@@ -23,17 +23,18 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "reading/restart_reading.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
-#include "settings/settings.h"
-#include "settings/user_file.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "settings/user_file.h"
+#include "base/user_file.h"
 
 #include <cstdio>
 

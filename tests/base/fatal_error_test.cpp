@@ -12,12 +12,12 @@
 #include <unistd.h>
 #endif
 
-#include "app/app_paths.h"
-#include "app/fatal_error.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
+#include "base/fatal_error.h"
+#include "base/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
+#include "base/user_file.h"
 #include "platform/platform.h"
-#include "settings/user_file.h"
 #include "support/test_support.h"
 
 TEST(UserFile, ReplacesTheWholeFileOrNothing)

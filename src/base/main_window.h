@@ -12,9 +12,6 @@ enum {
 // The open adjustment windows (volume, pitch, speed), null when closed.
 extern WindowHandle g_adjustment_windows[3];
 
-// Shows "ひなれこた ( position / InSetCount ) <active set title>" as the main window's caption,
-// then asks each open adjustment window to refresh, in the order volume, pitch, speed.
-void update_title(int position);
 // The read button's text ("詠む" or "中断").
 void set_read_button_text(const char* text);
 

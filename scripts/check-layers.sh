@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The program's folders are floors, each built on the ones below it:
+#
+#   platform     the services of the system (Win32, or headless for tests)
+#   base         program-wide state and seams: paths, settings values, the current voice and its
+#                clip names, the main window's title, button and menus, the fatal error report
+#   cards        card table, kimariji text, card sets, random numbers, reading order and position
+#   settings     config.txt and the per-voice adjustment tables
+#   audio        samples, WAV and OGG files, analysis, effects, clip preparation
+#   reading      wave output, the reading sequencer, the export, and their windows
+#   diagnostics  the audio check and version windows
+#   app          start-up, the main window's commands, voices menu, dropped files, Win32 windows
+#
+# A source file may include from its own floor and the floors below it, never from above.
+# Prints every include that reaches up and fails when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+floors=(platform base cards settings audio reading diagnostics app)
+declare -A level
+for i in "${!floors[@]}"; do level[${floors[$i]}]=$i; done
+level[resources]=${level[app]}  # the resource ids, for the Win32 windows
+
+bad=0
+for floor in "${floors[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<< "${line#*:}")
+    [[ -n "${level[$target]:-}" ]] || continue
+    if (( level[$target] > level[$floor] )); then
+      echo "$file reaches up to $target/: ${line#*:}"
+      bad=1
+    fi
+  done < <(grep -rHE '^#include "[a-z_]+/' "$floor" || true)
+done
+exit $bad

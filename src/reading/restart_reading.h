@@ -1,0 +1,7 @@
+// A new game: a fresh shuffle of the reading order, from its start.
+#pragma once
+
+// Shuffles the hundred cards, writes yomilist.txt, stops playback, starts the game again at
+// position 0, reloads the order from the file and saves the position. Returns save_position's
+// result.
+int restart_reading();
