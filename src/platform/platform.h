@@ -20,6 +20,7 @@ typedef void* WindowHandle;
 // Message box styles and answers; the values are those of the Win32 API.
 enum : unsigned {
     BOX_OK = 0x0,
+    BOX_YESNOCANCEL = 0x3,
     BOX_YESNO = 0x4,
     BOX_ICON_ERROR = 0x10,
     BOX_ICON_QUESTION = 0x20,
@@ -163,3 +164,65 @@ void release_single_instance();
 // as UTF-8, so that a log reads it in any locale. Nothing happens when the process has none,
 // as a program started from the desktop usually has not.
 void write_error_line(const char* line);
+
+// --- Controls of a dialog window, addressed by their id -----------------------------------------
+// The dialog procedures of the Windows program hand their window to the rules of the program,
+// which read and fill its controls through these calls.
+
+// The whole text of a control as Shift-JIS. false when it holds a character without an exact
+// Shift-JIS form: text then only shows it, each such character written as "<U+XXXX>".
+bool item_text(WindowHandle window, int item, std::string* text);
+// Sets the whole text of a multi-line edit control, repaints it at once (so that a long run shows
+// its progress), puts the caret at the end and scrolls it into view.
+void show_edit_text(WindowHandle window, int item, const char* text);
+// Enables or grays a control.
+void enable_item(WindowHandle window, int item, bool enabled);
+// Check boxes.
+bool item_checked(WindowHandle window, int item);
+void check_item(WindowHandle window, int item, bool checked);
+
+// List boxes and drop-down lists alike. A list box made to sort keeps its items in text order.
+// Adds an item; its index (where a sorting list put it), or -1 on failure.
+int list_add(WindowHandle window, int item, const char* text);
+// The data kept with an item (0 for an index out of range).
+void list_set_data(WindowHandle window, int item, int index, intptr_t data);
+intptr_t list_data(WindowHandle window, int item, int index);
+int list_count(WindowHandle window, int item);
+// The text of an item ("" for an index out of range).
+std::string list_text(WindowHandle window, int item, int index);
+// The selected item, or -1; selecting -1 clears the selection.
+int list_selection(WindowHandle window, int item);
+void list_select(WindowHandle window, int item, int index);
+void list_clear(WindowHandle window, int item);
+
+// Ends a modal dialog with the result.
+void end_dialog(WindowHandle window, int result);
+// Posts the refresh message (WM_USER with zero parameters) to a window and returns at once; safe
+// from any thread.
+void post_refresh(WindowHandle window);
+
+// --- The folder browser ----------------------------------------------------------------------------
+enum FolderChoice {
+    FOLDER_CANCELLED,  // the user closed the browser without a choice
+    FOLDER_CHOSEN,     // *folder holds the chosen folder's path
+    FOLDER_NO_PATH,    // a place without a file-system path was chosen
+    FOLDER_NOT_EXACT,  // the path has no exact Shift-JIS form; *folder only shows it ("<U+XXXX>")
+};
+// Lets the user choose a folder of the file system, starting at `initial` (ignored when empty).
+FolderChoice browse_for_folder(WindowHandle owner, const char* title, const char* initial, std::string* folder);
+
+// --- The wave output's capabilities ---------------------------------------------------------------
+// What the system reports of its default wave output (the wave mapper); the bits are those of the
+// Win32 API (WAVECAPS_*, WAVE_FORMAT_*).
+struct WaveOutputCaps {
+    uint16_t manufacturer_id = 0;  // wMid
+    uint16_t product_id = 0;       // wPid
+    std::string name;              // szPname, Shift-JIS (characters without a form: "<U+XXXX>")
+    uint16_t channels = 0;
+    uint32_t support = 0;          // dwSupport
+    uint32_t formats = 0;          // dwFormats
+};
+// The number of wave output devices.
+int wave_output_device_count();
+// Fills caps from the wave mapper; false when the system reports an error.
+bool wave_output_caps(WaveOutputCaps* caps);

@@ -20,7 +20,7 @@ struct ShownBox {
 const std::vector<ShownBox>& headless_shown_boxes();
 // Queues the answer for the next box shown.
 void headless_queue_answer(int answer);
-// Forgets everything recorded: boxes, queued answers, texts, the menu, refreshes and
+// Forgets everything recorded: boxes, queued answers, texts, controls, the menu, refreshes and
 // re-initialisations, timers, the wave device, the standard error's lines; sets the main window
 // to null, the clock to 2026-01-01 00:00:00.000, the tick count to 0 (step 0) and enables the
 // menu bar.
@@ -104,3 +104,39 @@ bool headless_single_instance_held();
 // --- The standard error ---
 // The lines written to the standard error since the reset, oldest first (Shift-JIS, as given).
 const std::vector<std::string>& headless_error_lines();
+
+// --- Controls of dialog windows ---
+// A control's state: its text (set_item_text, show_edit_text, or a test's typing), its list
+// items, check mark and whether it is enabled. Every control starts empty, unchecked, enabled.
+struct HeadlessListItem {
+    std::string text;
+    intptr_t data = 0;
+};
+struct HeadlessControl {
+    std::string text;
+    bool text_exact = true;  // false: the text stands for one with a character without a form
+    bool enabled = true;
+    bool checked = false;
+    bool sorted = false;  // a sorting list box: items go in byte order of their texts
+    std::vector<HeadlessListItem> items;
+    int selection = -1;
+    int shown = 0;  // how often show_edit_text showed a text
+};
+// The control, made on first use.
+HeadlessControl& headless_control(WindowHandle window, int item);
+// Types a text into a control, as the user would (exact false: a text with a character that has no
+// Shift-JIS form, shown as "<U+XXXX>").
+void headless_type(WindowHandle window, int item, const std::string& text, bool exact = true);
+// The results end_dialog was given, by window (absent: the dialog was not ended).
+bool headless_dialog_ended(WindowHandle window, int* result = nullptr);
+// Refreshes posted (post_refresh) and not yet taken, oldest first; taking empties the queue.
+std::vector<WindowHandle> headless_take_posted_refreshes();
+// The answer of the next folder browser, and the title and starting folder it was opened with.
+void headless_queue_folder(FolderChoice choice, const std::string& folder = "");
+struct HeadlessBrowse {
+    WindowHandle owner;
+    std::string title, initial;
+};
+const std::vector<HeadlessBrowse>& headless_browses();
+// What the wave output's capability query gives (count and caps; ok false: an error).
+void headless_set_wave_caps(int count, bool ok, const WaveOutputCaps& caps);

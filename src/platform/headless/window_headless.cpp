@@ -1,15 +1,18 @@
 // The main window, its menu, the clock and the wave output for tests: every change is recorded
 // in memory, nothing is shown or played.
 #include <map>
+#include <mutex>
 
 #include "platform/headless/headless.h"
 
 void headless_reset_boxes();
 void headless_reset_system();
+void headless_reset_controls();
 
 static WindowHandle g_main_window;
 static std::map<WindowHandle, std::string> g_window_texts;
-static std::map<std::pair<WindowHandle, int>, std::string> g_item_texts;
+// Window texts are also set by the export worker.
+static std::mutex g_texts_lock;
 static std::vector<WindowHandle> g_refreshes;
 static std::vector<WindowHandle> g_init_dialogs;
 static std::vector<HeadlessMenuItem> g_menu;
@@ -20,8 +23,11 @@ void headless_reset()
 {
     headless_reset_boxes();
     g_main_window = nullptr;
-    g_window_texts.clear();
-    g_item_texts.clear();
+    {
+        std::lock_guard<std::mutex> hold(g_texts_lock);
+        g_window_texts.clear();
+    }
+    headless_reset_controls();
     g_refreshes.clear();
     g_init_dialogs.clear();
     g_menu.clear();
@@ -36,22 +42,29 @@ void headless_set_local_time(const LocalTime& time) { g_local_time = time; }
 WindowHandle main_window() { return g_main_window; }
 void set_main_window(WindowHandle window) { g_main_window = window; }
 
-void set_window_text(WindowHandle window, const char* text) { g_window_texts[window] = text ? text : ""; }
-void set_item_text(WindowHandle window, int item, const char* text) { g_item_texts[{window, item}] = text ? text : ""; }
+void set_window_text(WindowHandle window, const char* text)
+{
+    std::lock_guard<std::mutex> hold(g_texts_lock);
+    g_window_texts[window] = text ? text : "";
+}
+
+void set_item_text(WindowHandle window, int item, const char* text)
+{
+    HeadlessControl& control = headless_control(window, item);
+    control.text = text ? text : "";
+    control.text_exact = true;
+}
 void send_refresh(WindowHandle window) { g_refreshes.push_back(window); }
 void send_init_dialog(WindowHandle window) { g_init_dialogs.push_back(window); }
 
 std::string headless_window_text(WindowHandle window)
 {
+    std::lock_guard<std::mutex> hold(g_texts_lock);
     auto it = g_window_texts.find(window);
     return it == g_window_texts.end() ? std::string() : it->second;
 }
 
-std::string headless_item_text(WindowHandle window, int item)
-{
-    auto it = g_item_texts.find({window, item});
-    return it == g_item_texts.end() ? std::string() : it->second;
-}
+std::string headless_item_text(WindowHandle window, int item) { return headless_control(window, item).text; }
 
 const std::vector<WindowHandle>& headless_refreshes() { return g_refreshes; }
 const std::vector<WindowHandle>& headless_init_dialogs() { return g_init_dialogs; }

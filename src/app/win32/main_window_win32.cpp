@@ -11,6 +11,8 @@
 #include "app/commands.h"
 #include "app/dropped_files.h"
 #include "app/program.h"
+#include "app/voices.h"
+#include "app/win32/dialogs_win32.h"
 #include "base/fatal_error.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
@@ -24,6 +26,8 @@ static HFONT g_button_font;
 // Instance and show state given to the program at its entry.
 static HINSTANCE g_instance;
 static int g_show_state;
+
+HINSTANCE program_instance() { return g_instance; }
 
 void set_program_instance(HINSTANCE instance, int show_state)
 {
@@ -143,4 +147,23 @@ bool create_main_window(std::string* failure)
     return true;
 }
 
-void open_command_window(int) {}
+void open_command_window(int command)
+{
+    switch (command) {
+    case COMMAND_MOVE:
+        run_move_dialog();
+        break;
+    case COMMAND_EXPORT:
+        run_export_dialog();
+        break;
+    case COMMAND_KIMARIJI:
+        run_kimariji_dialog();
+        break;
+    case COMMAND_VERSION:
+        run_version_dialog();
+        break;
+    case COMMAND_CHECK_VOICES:
+        run_audio_check_dialog();
+        break;
+    }
+}
