@@ -1,0 +1,1 @@
+#include "cards/kimariji_dialog.h"

@@ -1,0 +1,1 @@
+#include "diagnostics/audio_check_dialog.h"

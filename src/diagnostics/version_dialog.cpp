@@ -1,0 +1,1 @@
+#include "diagnostics/version_dialog.h"

@@ -1,0 +1,2 @@
+// The rules of the version window (template 107) and its device report.
+#pragma once

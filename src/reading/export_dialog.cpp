@@ -1,0 +1,1 @@
+#include "reading/export_dialog.h"

@@ -1,0 +1,1 @@
+#include "reading/move_dialog.h"

@@ -1,0 +1,2 @@
+// The rules of the move-to-card window (template 109).
+#pragma once
