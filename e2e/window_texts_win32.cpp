@@ -33,11 +33,13 @@ static std::string field(const wchar_t* text)
     return out;
 }
 
+// The whole text, however long (the report of an audio check runs to tens of thousands of
+// characters).
 static std::string text_of(HWND window)
 {
-    wchar_t text[4096] = L"";
-    GetWindowTextW(window, text, 4096);
-    return field(text);
+    std::wstring text((size_t)GetWindowTextLengthW(window) + 4096, L'\0');
+    GetWindowTextW(window, &text[0], (int)text.size());
+    return field(text.c_str());
 }
 
 static std::string class_of(HWND window)
