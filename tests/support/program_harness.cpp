@@ -40,7 +40,8 @@ std::vector<HeadlessMenuItem> main_menu_template()
     return {
         popup("メニュ(&F)", {item(COMMAND_SHUFFLE, "シャッフル(&S)"), item(COMMAND_MOVE, "早送り/巻戻し(&G)"), separator(),
                              item(COMMAND_EXPORT, "WAVファイルに出力(&W)"), separator(), item(COMMAND_QUIT, "終了(&X)")}),
-        popup("設定(&S)", {popup("札セット(&S)", {item(COMMAND_SET_EDITOR, "追加/削除(&S)")}),
+        popup("設定(&S)", {popup("札セット(&S)", {item(COMMAND_SET_EDITOR, "追加/削除(&S)"),
+                                                      item(COMMAND_KIMARIJI, "決まり字で入力(&K)\tCtrl+K")}),
                            item(COMMAND_AUTO_READ, "自動詠唱(&A)"), item(COMMAND_RANDOM_READ, "ランダム詠唱(&R)"), separator(),
                            item(COMMAND_VERSION, "バージョン情報(&V)")}),
         popup("読手(&Y)", {item(COMMAND_CHECK_VOICES, "チェック(&C)"), item(COMMAND_VOLUME, "音量調整(&A)"),
