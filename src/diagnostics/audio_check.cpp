@@ -30,12 +30,26 @@ static const char* differing_property(const PcmFormat& reference, const PcmForma
     return nullptr;
 }
 
+// Makes the voice the reading uses current again when the run ends, also when a failure (running
+// out of memory, say) leaves it half-way: the fatal error's log then names the voice the reading
+// uses, not the one under check.
+namespace {
+struct RestoreVoice {
+    int32_t yomite = g_current_yomite;
+    std::string prefix = g_clip_prefix;
+    ~RestoreVoice()
+    {
+        g_current_yomite = yomite;
+        g_clip_prefix.swap(prefix);
+    }
+};
+}  // namespace
+
 AudioCheckReport run_audio_check(int32_t yomite_index,
                                  const std::function<void(AudioCheckText, const std::string&)>& show)
 {
     // The voice under check is current only for the run, so that clip_path names its files.
-    int32_t saved_yomite = g_current_yomite;
-    std::string saved_prefix = g_clip_prefix;
+    RestoreVoice restore;
     g_current_yomite = yomite_index;
     // The voice's own prefix, since voices may name their files differently; without a prelude
     // file every clip is reported under the current prefix.
@@ -112,8 +126,5 @@ AudioCheckReport run_audio_check(int32_t yomite_index,
     report.result += "完了しました。\r\n";
     report.result += report.errors > 0 ? "エラー発見!! 修正して下さい。\r\n" : "エラーはありませんでした。\r\n";
     show(CHECK_RESULT_TEXT, report.result);
-
-    g_current_yomite = saved_yomite;
-    g_clip_prefix = saved_prefix;
     return report;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,21 @@ TEST_F(AudioCheck, AStaleTemporaryFileIsNotTakenForADecodedClip)
     EXPECT_EQ(u8(run.report.result),
               u8(RESULT_HEAD + "エラー!! [ " + clip(0, 2) + " ] は不正な音声ファイルです。\r\n" + DONE_ERRORS));
     EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+TEST_F(AudioCheck, AFailureHalfWayLeavesTheReadingItsVoice)
+{
+    // Running out of memory in the middle of the run ends the program through the fatal error,
+    // whose log names the active voice: that must be the reading's, not the one under check.
+    int shows = 0;
+    EXPECT_THROW(run_audio_check(1,
+                                 [&](AudioCheckText, const std::string&) {
+                                     if (++shows == 50) throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(g_current_yomite, 0);
+    EXPECT_EQ(g_clip_prefix, "now");
+    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
 }
 
 }  // namespace
