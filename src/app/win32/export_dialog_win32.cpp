@@ -1,3 +1,51 @@
+// The WAV export window (template 110) on Windows. Modal, it keeps the main window, its menus
+// and its read button out of reach while it is open, and so while an export runs.
 #include "app/win32/dialogs_win32.h"
+#include "base/app_paths.h"
+#include "platform/platform.h"
+#include "reading/export_dialog.h"
+#include "resources/resource.h"
 
-void run_export_dialog() {}
+// The edits take no more than the window's rules can: the rules still check the bytes, since a
+// character may take two.
+static void limit_edits(HWND dialog)
+{
+    SendDlgItemMessageW(dialog, IDC_EXPORT_FOLDER, EM_LIMITTEXT, PATH_SIZE - 1, 0);
+    SendDlgItemMessageW(dialog, IDC_EXPORT_SUBFOLDER, EM_LIMITTEXT, EXPORT_SUBFOLDER_LIMIT, 0);
+    for (int item : {IDC_EXPORT_GAMES, IDC_EXPORT_PAUSE_BEFORE, IDC_EXPORT_PAUSE_AFTER})
+        SendDlgItemMessageW(dialog, item, EM_LIMITTEXT, EXPORT_NUMBER_LIMIT, 0);
+}
+
+static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return guarded([&] {
+            limit_edits(dialog);
+            export_dialog_init(dialog);
+            return (INT_PTR)TRUE;
+        });
+    case WM_COMMAND:
+        return guarded([&] {
+            export_dialog_command(dialog, LOWORD(wparam), HIWORD(wparam));
+            return (INT_PTR)TRUE;
+        });
+    case WM_CLOSE:
+        // The close box and Alt+F4 act as the cancel button, which an export under way ignores.
+        return guarded([&] {
+            export_dialog_command(dialog, IDCANCEL, 0);
+            return (INT_PTR)TRUE;
+        });
+    case WM_USER:
+        return guarded([&] {
+            export_dialog_finished(dialog);
+            return (INT_PTR)TRUE;
+        });
+    }
+    return FALSE;
+}
+
+void run_export_dialog()
+{
+    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(IDD_EXPORT), (HWND)main_window(), export_dialog_procedure, 0);
+}
