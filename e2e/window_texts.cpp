@@ -49,6 +49,8 @@ std::vector<WindowTexts> desktop_windows()
         if (f[0] == "window" && f.size() == 3) windows.push_back({f[1], f[2], {}});
         if (f[0] == "control" && f.size() == 4 && !windows.empty())
             windows.back().controls.push_back({atoi(f[1].c_str()), f[2], f[3]});
+        if (f[0] == "item" && f.size() == 5 && !windows.empty() && !windows.back().controls.empty())
+            windows.back().controls.back().items.push_back({atoll(f[2].c_str()), f[3] == "1", f[4]});
     }
     return windows;
 }
@@ -58,6 +60,20 @@ std::string control_text(const WindowTexts& window, int id)
     for (const ControlText& control : window.controls)
         if (control.id == id) return control.text;
     return "(no control " + std::to_string(id) + ")";
+}
+
+std::vector<ListItem> list_items(const WindowTexts& window, int id)
+{
+    for (const ControlText& control : window.controls)
+        if (control.id == id) return control.items;
+    return {};
+}
+
+bool choose_list_item(int id, long long data)
+{
+    std::vector<std::string> env = wine_environment();
+    return run_tool({"wine", E2E_WINDOW_TEXTS_EXE, "--choose-list-item", std::to_string(id), std::to_string(data)}, env)
+               .status == 0;
 }
 
 std::vector<std::string> message_boxes()

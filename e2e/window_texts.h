@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+// An item of a list box.
+struct ListItem {
+    long long data;
+    bool selected;
+    std::string text;  // UTF-8
+};
+
 struct ControlText {
     int id;
     std::string class_name;
-    std::string text;  // UTF-8
+    std::string text;                  // UTF-8
+    std::vector<ListItem> items = {};  // a list box's items, in its order
 };
 
 struct WindowTexts {
@@ -23,6 +31,14 @@ std::vector<WindowTexts> desktop_windows();
 
 // The text of the control with this id, or "(no control N)".
 std::string control_text(const WindowTexts& window, int id);
+
+// The items of list box `id` of the window (none when it has no such list box).
+std::vector<ListItem> list_items(const WindowTexts& window, int id);
+
+// Chooses the item with the data in list box `id` of the visible window that has it, as a click on
+// the item would: the item is selected and the list's window is told of the new selection.
+// False when no such list box or item is shown.
+bool choose_list_item(int id, long long data);
 
 // The message boxes (dialogs of class #32770 with a static text) on the desktop, as
 // "caption|text", for readable comparisons.

@@ -5,11 +5,17 @@
 // as UTF-8, fields separated by tabs:
 //   window <TAB> class <TAB> caption
 //   control <TAB> id <TAB> class <TAB> text
+//   item <TAB> index <TAB> data <TAB> selected <TAB> text   (after a list box's control line,
+//                                                          one per item, data in decimal, 1/0)
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
 // With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
+// With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
+// whose data is DATA, and posts the list's selection-change notice to the window, as a click on
+// the item would (a selection set from outside sends none); exit code 0 when it was found.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,11 +40,20 @@ static std::string field(const wchar_t* text)
 }
 
 // The whole text, however long (the report of an audio check runs to tens of thousands of
-// characters).
+// characters). Asked of the window itself: for a window of another process GetWindowTextW gives
+// only the text the system keeps, which an edit control never updates, neither from the
+// program's SetWindowTextW nor from typing.
 static std::string text_of(HWND window)
 {
-    std::wstring text((size_t)GetWindowTextLengthW(window) + 4096, L'\0');
-    GetWindowTextW(window, &text[0], (int)text.size());
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+        std::wstring kept((size_t)GetWindowTextLengthW(window) + 4096, L'\0');
+        GetWindowTextW(window, &kept[0], (int)kept.size());
+        return field(kept.c_str());
+    }
+    std::wstring text((size_t)length + 4096, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0], SMTO_ABORTIFHUNG, 5000, &copied);
     return field(text.c_str());
 }
 
@@ -49,9 +64,31 @@ static std::string class_of(HWND window)
     return field(name);
 }
 
+static bool is_list_box(HWND control)
+{
+    wchar_t name[32] = L"";
+    GetClassNameW(control, name, 32);
+    return lstrcmpiW(name, L"ListBox") == 0;
+}
+
+// The items of a list box, in the list's order.
+static void print_list_items(HWND list)
+{
+    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    for (LRESULT i = 0; i < count; i++) {
+        LRESULT length = SendMessageW(list, LB_GETTEXTLEN, (WPARAM)i, 0);
+        std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
+        if (length > 0) SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)&text[0]);
+        LRESULT data = SendMessageW(list, LB_GETITEMDATA, (WPARAM)i, 0);
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+    }
+}
+
 static BOOL CALLBACK print_control(HWND control, LPARAM)
 {
     printf("control\t%d\t%s\t%s\n", GetDlgCtrlID(control), class_of(control).c_str(), text_of(control).c_str());
+    if (is_list_box(control)) print_list_items(control);
     return TRUE;
 }
 
@@ -73,10 +110,45 @@ static bool can_make_window()
     return true;
 }
 
+// What --choose-list-item looks for, and the list it found.
+struct ListSearch {
+    int id;
+    HWND list;
+};
+
+static BOOL CALLBACK find_list(HWND window, LPARAM search_pointer)
+{
+    ListSearch* search = (ListSearch*)search_pointer;
+    if (!IsWindowVisible(window)) return TRUE;
+    HWND list = GetDlgItem(window, search->id);
+    if (!list || !is_list_box(list)) return TRUE;
+    search->list = list;
+    return FALSE;
+}
+
+// Selects the item with the data in list box `id` of a visible window and posts LBN_SELCHANGE to
+// the list's window; false when there is no such list or item.
+static bool choose_list_item(int id, long long data)
+{
+    ListSearch search = {id, nullptr};
+    EnumWindows(find_list, (LPARAM)&search);
+    if (!search.list) return false;
+    LRESULT count = SendMessageW(search.list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; i++) {
+        if ((long long)SendMessageW(search.list, LB_GETITEMDATA, (WPARAM)i, 0) != data) continue;
+        SendMessageW(search.list, LB_SETCURSEL, (WPARAM)i, 0);
+        return PostMessageW(GetParent(search.list), WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)search.list);
+    }
+    return false;
+}
+
 // With "--desktop-ready": exit code 0 when a window can be made, 1 when not, and nothing printed.
+// With "--choose-list-item ID DATA": exit code 0 when the item was chosen, 1 when not.
 int main(int argc, char** argv)
 {
     if (argc > 1 && strcmp(argv[1], "--desktop-ready") == 0) return can_make_window() ? 0 : 1;
+    if (argc > 3 && strcmp(argv[1], "--choose-list-item") == 0)
+        return choose_list_item(atoi(argv[2]), atoll(argv[3])) ? 0 : 1;
     EnumWindows(print_window, 0);
     fflush(stdout);
     return 0;
