@@ -23,7 +23,22 @@ bool item_text(WindowHandle window, int item, std::string* text)
 void show_edit_text(WindowHandle window, int item, const char* text)
 {
     HWND edit = control(window, item);
-    SetWindowTextW(edit, sjis_to_wide(text ? text : "").c_str());
+    std::wstring wide = sjis_to_wide(text ? text : "");
+    // A report that grows by pieces (the audio check's, a piece for each of 201 files) gets only
+    // its new end: the control then lays out only the new lines, where a whole new text has it
+    // lay out every line again, which made a check take half a minute under Wine. The text the
+    // control ends up with is the same.
+    std::wstring shown((size_t)GetWindowTextLengthW(edit) + 1, L'\0');
+    shown.resize((size_t)GetWindowTextW(edit, shown.data(), (int)shown.size()));
+    if (!shown.empty() && wide.size() > shown.size() && wide.compare(0, shown.size(), shown) == 0) {
+        // An addition is cut at the control's limit, which a whole text is not.
+        if ((size_t)SendMessageW(edit, EM_GETLIMITTEXT, 0, 0) < wide.size())
+            SendMessageW(edit, EM_SETLIMITTEXT, (WPARAM)wide.size(), 0);
+        SendMessageW(edit, EM_SETSEL, (WPARAM)shown.size(), (LPARAM)shown.size());
+        SendMessageW(edit, EM_REPLACESEL, FALSE, (LPARAM)(wide.c_str() + shown.size()));
+    } else {
+        SetWindowTextW(edit, wide.c_str());
+    }
     InvalidateRect(edit, nullptr, FALSE);
     UpdateWindow(edit);
     int end = GetWindowTextLengthW(edit);
