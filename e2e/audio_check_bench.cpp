@@ -37,9 +37,12 @@ static double ms_since(Clock::time_point start)
 }
 
 // The moments of one check in ms after the key was sent: the first temporary file made, the
-// last one deleted; negative when it did not happen within the time allowed.
+// last one deleted (negative when it did not happen within the time allowed); and the time
+// spent while a temporary file existed (decoding a file and reading it back) and between them
+// (mostly the texts repainted, the file's existence tested).
 struct CheckTimes {
     double first_created = -1, last_deleted = -1;
+    double in_files = 0, between_files = 0;
     int deletions = 0;
 };
 
@@ -54,6 +57,7 @@ static CheckTimes time_check(const std::string& dialog, const fs::path& program_
     Clock::time_point pressed = Clock::now();
     int typist = start_tool({"xdotool", "key", "Return"}, {}, "/dev/null");
     alignas(inotify_event) char buffer[64 * 1024];
+    double created = 0;
     while (t.deletions < FILES && ms_since(pressed) < 600 * 1000) {
         pollfd p = {watch, POLLIN, 0};
         if (poll(&p, 1, 1000) <= 0) continue;
@@ -63,10 +67,15 @@ static CheckTimes time_check(const std::string& dialog, const fs::path& program_
             const inotify_event* e = (const inotify_event*)(buffer + at);
             at += (ssize_t)(sizeof(inotify_event) + e->len);
             if (e->len == 0 || strcmp(e->name, TEMP_WAV) != 0) continue;
-            if ((e->mask & IN_CREATE) && t.first_created < 0) t.first_created = now;
+            if (e->mask & IN_CREATE) {
+                if (t.first_created < 0) t.first_created = now;
+                if (t.last_deleted >= 0) t.between_files += now - t.last_deleted;
+                created = now;
+            }
             if (e->mask & IN_DELETE) {
                 t.deletions++;
                 t.last_deleted = now;
+                t.in_files += now - created;
             }
         }
     }
@@ -88,7 +97,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     int runs = argc > 1 ? atoi(argv[1]) : 5;
-    std::vector<double> whole, first;
+    std::vector<double> whole, first, in_files, between_files;
     for (int run = 0; run < runs && !harness_failed(); run++) {
         TestFolder folder = make_folder_at(e2e_work_dir() / ("run-" + std::to_string(run)));
         install_test_voice(folder.program);
@@ -118,14 +127,20 @@ int main(int argc, char** argv)
                     run + 1, t.deletions, entries, result.c_str());
             return 1;
         }
-        printf("run %d: check %.1f ms (first temporary file at %.1f ms)\n", run + 1, t.last_deleted, t.first_created);
+        printf("run %d: check %.1f ms (first temporary file at %.1f ms; %.1f ms while files were decoded and read, "
+               "%.1f ms between them)\n",
+               run + 1, t.last_deleted, t.first_created, t.in_files, t.between_files);
         fflush(stdout);
         whole.push_back(t.last_deleted);
         first.push_back(t.first_created);
+        in_files.push_back(t.in_files);
+        between_files.push_back(t.between_files);
         fs::remove_all(folder.root);
     }
     if (harness_failed() || whole.empty()) return 1;
     print_figure("check of 201 files in the window under Wine", whole);
     print_figure("  of which: the key to the first temporary file", first);
+    print_figure("            files decoded and read back", in_files);
+    print_figure("            between the files (texts shown)", between_files);
     return 0;
 }
