@@ -7,7 +7,7 @@ enum {
     COMMAND_SHUFFLE = 1001,    // "シャッフル(&S)"
     COMMAND_MOVE = 1002,       // "早送り/巻戻し(&G)"
     COMMAND_EXPORT = 1003,     // "WAVファイルに出力(&W)"
-    COMMAND_KIMARIJI = 1004,   // reading by kimariji (no menu item)
+    COMMAND_KIMARIJI = 1004,   // "決まり字で入力(&K)" below "追加/削除(&S)" in 札セット; Ctrl+K
     COMMAND_VERSION = 1007,    // "バージョン情報(&V)"
     COMMAND_VOLUME = 1008,     // "音量調整(&A)"
     COMMAND_PITCH = 1009,      // "音程調整(&P)"

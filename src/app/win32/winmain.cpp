@@ -9,10 +9,23 @@
 
 void set_program_instance(HINSTANCE instance, int show_state);
 
+// Offers a message to the accelerator table (Ctrl+K: read by kimariji). A key stands for an item
+// of the main window's menu, so the command goes to the main window itself (the key's own
+// window is the focused read button, which would ignore it) and only for keys typed into the
+// main window, not into a tool window; and, like the menu, not while a step reads with the menu
+// bar grayed. True when the message became a command.
+static bool translate_accelerator(HACCEL accelerators, MSG* message)
+{
+    HWND window = (HWND)main_window();
+    if (!accelerators || !window) return false;
+    if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;
+    if (GetMenuState(GetMenu(window), 0, MF_BYPOSITION) & MF_GRAYED) return false;
+    return TranslateAcceleratorW(window, accelerators, message) != 0;
+}
+
 bool run_message_loop(int* exit_code, std::string* failure)
 {
-    // The program defines no accelerator table: the handle stays null and nothing is translated,
-    // but every message is still offered to it first.
+    // Every message is offered to the accelerators first.
     HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_MENU));
     MSG message;
     BOOL got;
@@ -21,7 +34,7 @@ bool run_message_loop(int* exit_code, std::string* failure)
             *failure = "GetMessageW failed with error " + std::to_string(GetLastError());
             return false;
         }
-        if (accelerators && TranslateAcceleratorW(message.hwnd, accelerators, &message)) continue;
+        if (translate_accelerator(accelerators, &message)) continue;
         // Dialog keys (the space bar on the read button, Esc) for the main window only.
         HWND window = (HWND)main_window();
         if (window && IsDialogMessageW(window, &message)) continue;
