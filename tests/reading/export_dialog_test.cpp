@@ -28,7 +28,8 @@
 namespace {
 
 const WindowHandle DIALOG = (WindowHandle)0x110;
-const char QUESTION[] = "出力先に「サフフォルダ名+番号」というフォルダを作り、そこに出力します。\r\nよろしいですか？";
+const char QUESTION[] =
+    "出力先に「サフフォルダ名+番号」というフォルダを作り、そこに出力します。\r\nよろしいですか？";
 
 // Frames of the test voice's rate in a number of milliseconds, and how its clips come out of
 // preparation: a lower verse starts 0.1 s before its first loud frame, an upper verse ends 0.1 s
@@ -164,7 +165,9 @@ Bytes exported_pcm(const std::string& path)
         ADD_FAILURE() << u8(path) << ": " << file.size() << " bytes";
         return {};
     }
-    auto u32 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+        return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
+    };
     EXPECT_EQ(u32(4), file.size() - 8) << u8(path);
     EXPECT_EQ(u32(40), file.size() - 44) << u8(path);
     return Bytes(file.begin() + 44, file.end());
@@ -236,7 +239,8 @@ TEST_F(ExportDialog, StartRefusesTheFirstBadValueAndKeepsThoseTakenBeforeIt)
         {"games empty", "X", "HZNK", "", "300", "300", "組数は1以上を指定して下さい", SUBFOLDER},
         {"games past 16 characters", "X", "HZNK", long_digits.c_str(), "300", "300", "組数は16文字以内で指定して下さい",
          SUBFOLDER},
-        {"games without a Shift-JIS form", "X", "HZNK", "5<U+1F600>", "300", "300", "組数に使えない文字が含まれています",
+        {"games without a Shift-JIS form", "X", "HZNK", "5<U+1F600>", "300", "300",
+         "組数に使えない文字が含まれています",
          SUBFOLDER, false},
         {"negative pause before", "X", "HZNK", "2", "-1", "-1", "下の句開始前の間は0以上を指定して下さい", GAMES},
         {"pause before past 16 characters", "X", "HZNK", "2", long_digits.c_str(), "300",
@@ -341,7 +345,8 @@ TEST_F(ExportDialog, SubfolderNamesThatCannotBeAFolderAreRefused)
         {"LPT9", device},
         {"HZNK<U+1F600>", "サブフォルダ名にこのプログラムで扱えない文字が含まれています:\r\nHZNK<U+1F600>", false},
         {std::string(65, 'a'), "サブフォルダ名は64バイト(全角32文字)以内で指定して下さい"},
-        {std::string(32, 'a') + std::string(16, 'x') + "あいうえおかきくけ", "サブフォルダ名は64バイト(全角32文字)以内で指定して下さい"},
+        {std::string(48, 'a') + "あいうえおかきくけ",  // 48 + 18 bytes
+         "サブフォルダ名は64バイト(全角32文字)以内で指定して下さい"},
         // Taken: the second bytes of ソ, 表 (0x5C) and ポ (0x7C) are no separators.
         {"ソ表ポ", nullptr},
         {" lead", nullptr},
@@ -376,7 +381,8 @@ TEST_F(ExportDialog, SubfolderNamesThatCannotBeAFolderAreRefused)
 // program's 260-byte paths, game numbers past 999 taking more digits.
 TEST_F(ExportDialog, StartRefusesAnExportWhosePathsWouldNotFit)
 {
-    const char* too_long = "出力するファイルのパスが260バイトを超えます。\r\n出力フォルダかサブフォルダ名を短くして下さい";
+    const char* too_long =
+        "出力するファイルのパスが260バイトを超えます。\r\n出力フォルダかサブフォルダ名を短くして下さい";
     // With "HZNK": folder + "\HZNK_000\yomi_001.wav" is folder + 22 bytes; 259 fit.
     const size_t fitting = 259 - 22;
     struct Case {
@@ -591,7 +597,9 @@ TEST_F(ExportDialog, AFolderThatCannotTakeTheGamesEndsInTheFailureMessage)
         EXPECT_EQ(u8(last_box().text), u8("エラー: 出力失敗しました"));
         EXPECT_EQ(button_text(), u8("開始(&O)"));
         // Nothing made or changed outside the game folders.
-        EXPECT_EQ(entries_of(out), c.file_in_the_way ? std::vector<std::string>{"HZNK_000"} : std::vector<std::string>{});
+        std::vector<std::string> left;
+        if (c.file_in_the_way) left.push_back("HZNK_000");
+        EXPECT_EQ(entries_of(out), left);
         if (c.file_in_the_way) {
             EXPECT_EQ(read_text(out + "\\HZNK_000"), "keep");
         }
@@ -615,7 +623,8 @@ TEST_F(ExportDialog, TheBrowsersAnswerFillsTheFolderOrIsRefused)
         {"cancelled", FOLDER_CANCELLED, "", nullptr, nullptr},
         {"a place without a path", FOLDER_NO_PATH, "", ".", nullptr},
         {"no Shift-JIS form", FOLDER_NOT_EXACT, "C:\\<U+1F600>", nullptr,
-         "選んだフォルダのパスにこのプログラムで扱えない文字が含まれています:\r\nC:\\<U+1F600>\r\n別のフォルダを選んで下さい"},
+         "選んだフォルダのパスにこのプログラムで扱えない文字が含まれています:\r\n"
+         "C:\\<U+1F600>\r\n別のフォルダを選んで下さい"},
         {"longest that fits", FOLDER_CHOSEN, fits, fits.c_str(), nullptr},
     };
     for (const Case& c : cases) {
@@ -673,8 +682,9 @@ TEST_F(ExportDialog, TheBrowserRefusesAFolderTooLongForTheFilesOfTheSubfolderAsT
         EXPECT_EQ(headless_item_text(DIALOG, EXPORT_FOLDER), "") << "never cut";
         EXPECT_EQ(last_browsed_folder(), std::string());
         ASSERT_EQ(box_count(), 1u);
-        EXPECT_EQ(u8(last_box().text), u8("選んだフォルダのパスが長すぎます(出力するファイルのパスが260バイトを超えます):\r\n" +
-                                          folder + "\r\nもっと短いパスのフォルダを選んで下さい"));
+        EXPECT_EQ(u8(last_box().text),
+                  u8("選んだフォルダのパスが長すぎます(出力するファイルのパスが260バイトを超えます):\r\n" + folder +
+                     "\r\nもっと短いパスのフォルダを選んで下さい"));
     }
 }
 

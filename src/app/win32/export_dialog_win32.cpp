@@ -16,6 +16,14 @@ static void limit_edits(HWND dialog)
         SendDlgItemMessageW(dialog, item, EM_LIMITTEXT, EXPORT_NUMBER_LIMIT, 0);
 }
 
+// The stop question and the end messages belong to the main window, which the system activates
+// when they close although this modal window disables it: the keyboard would then reach no window
+// until the user clicks this one. The window takes the activation back.
+static void take_activation_back(HWND dialog)
+{
+    if (IsWindow(dialog) && GetActiveWindow() != dialog) SetActiveWindow(dialog);
+}
+
 static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     switch (message) {
@@ -28,6 +36,7 @@ static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARA
     case WM_COMMAND:
         return guarded([&] {
             export_dialog_command(dialog, LOWORD(wparam), HIWORD(wparam));
+            if (LOWORD(wparam) == IDOK) take_activation_back(dialog);
             return (INT_PTR)TRUE;
         });
     case WM_CLOSE:
@@ -39,6 +48,7 @@ static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARA
     case WM_USER:
         return guarded([&] {
             export_dialog_finished(dialog);
+            take_activation_back(dialog);
             return (INT_PTR)TRUE;
         });
     }
