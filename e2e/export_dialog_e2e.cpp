@@ -11,7 +11,15 @@
 #include "window_texts.h"
 #include "x11_desktop.h"
 
-typedef ProgramTest ExportWindow;
+class ExportWindow : public ProgramTest {
+protected:
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        // No other test finds the folder on drive C.
+        remove_export_folder_on_drive_c();
+    }
+};
 
 enum { RATE = 22050 };
 

@@ -24,14 +24,28 @@ std::string open_export_window(const std::string& main_window)
 
 const char EXPORT_FOLDER_ON_DRIVE_C[] = "C:\\hinarekota-export";
 
-void make_export_folder_on_drive_c(const fs::path& folder)
+// The link in drive C; empty when the prefix is not known.
+static fs::path drive_c_link()
 {
     const char* prefix = getenv("WINEPREFIX");
-    ASSERT_TRUE(prefix && *prefix) << "WINEPREFIX is not set (run the end-to-end tests through scripts/e2e-test.sh)";
-    fs::path link = fs::path(prefix) / "drive_c" / "hinarekota-export";
+    EXPECT_TRUE(prefix && *prefix) << "WINEPREFIX is not set (run the end-to-end tests through scripts/e2e-test.sh)";
+    return prefix && *prefix ? fs::path(prefix) / "drive_c" / "hinarekota-export" : fs::path();
+}
+
+void make_export_folder_on_drive_c(const fs::path& folder)
+{
+    fs::path link = drive_c_link();
+    if (link.empty()) return;
     fs::remove(link);
     fs::create_directories(folder);
     fs::create_directory_symlink(fs::absolute(folder), link);
+}
+
+void remove_export_folder_on_drive_c()
+{
+    fs::path link = drive_c_link();
+    std::error_code ignored;
+    if (!link.empty()) fs::remove(link, ignored);
 }
 
 bool choose_export_folder_in_browser(bool at_start)

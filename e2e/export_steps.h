@@ -24,6 +24,8 @@ std::string open_export_window(const std::string& main_window);
 // which a loaded machine cannot promise between the keys of a long name.
 extern const char EXPORT_FOLDER_ON_DRIVE_C[];
 void make_export_folder_on_drive_c(const fs::path& folder);
+// Removes the link (the folder it led to stays).
+void remove_export_folder_on_drive_c();
 
 // In the folder browser the export window has opened: into the tree, End (マイコンピューター, the
 // desktop's last item), Right to open it, Down to its first drive, C:, Right to open it, "h" for
