@@ -175,7 +175,8 @@ bool finish_wav_file(FILE* file, const WavSizeFields& fields)
     int64_t end = file_tell(file);
     uint32_t riff_size = uint32_t(end - 8);
     uint32_t data_size = uint32_t(end - fields.data_size_pos - 4);
-    bool ok = end >= 44;
+    // The size fields hold 32 bits: a longer file cannot be described and is a failure.
+    bool ok = end >= 44 && end - 8 <= int64_t(UINT32_MAX);
     ok = ok && file_seek(file, fields.riff_size_pos, SEEK_SET) == 0 && fwrite(&riff_size, 4, 1, file) == 1;
     ok = ok && file_seek(file, fields.data_size_pos, SEEK_SET) == 0 && fwrite(&data_size, 4, 1, file) == 1;
     // A flush that fails at close means the file on disk is not what was written.

@@ -207,6 +207,23 @@ TEST(WavWriting, FailedWritesAreReportedNotHidden)
     EXPECT_FALSE(finish_wav_file(f, fields));  // closes the file all the same
 }
 
+// The size fields hold 32 bits: a file of 4 GiB or more (a long export with huge pauses) cannot
+// be described, and must not be reported as written.
+TEST(WavWriting, AFileTooLongForItsSizeFieldsIsAFailure)
+{
+    std::string path = scratch_path("huge.wav");
+    FILE* f = open_file(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    WavSizeFields fields;
+    ASSERT_TRUE(write_wav_header(f, {16, 22050, 1}, &fields));
+    // A sparse file: one byte written just past 4 GiB + 8 (the RIFF size counts from byte 8)
+    // takes no room on the disk.
+    ASSERT_EQ(file_seek(f, int64_t(0x100000008), SEEK_SET), 0);
+    fputc(0, f);
+    EXPECT_FALSE(finish_wav_file(f, fields));
+    delete_file(path.c_str());
+}
+
 TEST(AppendWavData, AppendsTheDataOfAnotherFile)
 {
     std::string a = scratch_path("a.wav"), out_path = scratch_path("joined.wav");
