@@ -150,12 +150,17 @@ bool write_wav_header(FILE* file, const PcmFormat& format, WavSizeFields* fields
     return true;
 }
 
-void write_silence(FILE* file, int32_t milliseconds, const PcmFormat& format)
+int64_t silence_length(int32_t milliseconds, const PcmFormat& format)
 {
     int64_t align = block_align(format);
-    if (align == 0) return;
+    if (align == 0) return 0;
     int64_t n = int64_t((double(milliseconds) / 1000) * double(byte_rate(format)));
-    n = align * (n / align);
+    return n > 0 ? align * (n / align) : 0;
+}
+
+void write_silence(FILE* file, int32_t milliseconds, const PcmFormat& format)
+{
+    int64_t n = silence_length(milliseconds, format);
     static const uint8_t zeros[4096] = {0};
     uint8_t eight_bit[4096];
     const uint8_t* fill = zeros;

@@ -47,6 +47,8 @@ int append_wav_data(FILE* out, const char* path);
 // Writes the 44-byte header with both sizes 0; false if a write fails.
 bool write_wav_header(FILE* file, const PcmFormat& format, WavSizeFields* fields);
 
+// The bytes of milliseconds of silence, in whole frames (0 for no time or no frame size).
+int64_t silence_length(int32_t milliseconds, const PcmFormat& format);
 // Writes milliseconds of silence, in whole frames.
 void write_silence(FILE* file, int32_t milliseconds, const PcmFormat& format);
 

@@ -121,6 +121,11 @@ static int export_games()
 {
     PcmFormat format;
     if (!probe_format(&format)) return 0;
+    // Pauses so long that no WAV file could hold them (its sizes have 32 bits) would only fill
+    // the disk before the first file failed.
+    int64_t pauses = silence_length(g_export_settings.pause_before, format) +
+                     silence_length(g_export_settings.pause_after, format);
+    if (pauses > int64_t(UINT32_MAX) - 36) return 0;
     g_export_cancel = 0;
     int32_t files = g_in_set_count < MAX_FILES_PER_GAME ? g_in_set_count : MAX_FILES_PER_GAME;
     int32_t games = g_export_settings.games;

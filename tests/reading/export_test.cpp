@@ -305,16 +305,19 @@ TEST_F(Export, AStopDuringAFileKeepsThatFileAndWritesNoMore)
     EXPECT_FALSE(file_exists(file_path(0, 6)));
 }
 
-TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameIsTooLong)
+TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameOrThePausesAreTooLong)
 {
     struct Case {
         const char* name;
         bool remove_prelude;
         size_t output_length;  // 0: the scratch output folder
+        int32_t pause_after = 300;
     };
     const Case cases[] = {
         {"no prelude lower verse", true, 0},
         {"game folder path past 260 bytes", false, PATH_SIZE - 5},
+        // About 95 GB of silence at the test voice's 44100 bytes a second: no WAV file holds it.
+        {"pauses longer than a WAV file can hold", false, 0, INT32_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,6 +331,7 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameI
             std::string folder = out + "\\" + std::string(c.output_length - out.size() - 1, 'a');
             strcpy(g_export_settings.output_folder, folder.c_str());
         }
+        g_export_settings.pause_after = c.pause_after;
         // The pair the last reading left prepared is dropped too.
         g_kaminoku_buffer.data = (uint8_t*)malloc(4);
         g_simonoku_buffer.data = (uint8_t*)malloc(4);
