@@ -26,7 +26,9 @@ static const char STOP_TEXT[] = "中止(&C)";
 static const char FILE_NAME[] = "\\yomi_001.wav";
 enum { GAME_DIGITS_MIN = 3 };
 
-// The worker, present from the start of an export until its end notice is taken.
+// The worker, present from the start of an export until its end notice is taken. Held by pointer
+// and never destroyed while it runs: a fatal error on the worker ends the process with it, and a
+// joinable std::thread destroyed at the end would end it as a crash instead.
 static std::thread* g_worker;
 // Set by the worker just before it posts its end notice, with its exit code.
 static std::atomic<bool> g_worker_done{false};

@@ -173,20 +173,6 @@ Bytes exported_pcm(const std::string& path)
     return Bytes(file.begin() + 44, file.end());
 }
 
-std::vector<ClipId> clips_of(const std::vector<LoudSegment>& segments)
-{
-    std::vector<ClipId> clips;
-    for (const LoudSegment& s : segments) clips.push_back(s.clip);
-    return clips;
-}
-
-std::string describe(const std::vector<ClipId>& clips)
-{
-    std::string text;
-    for (const ClipId& c : clips) text += "[" + describe(c) + "] ";
-    return text;
-}
-
 // One step of the order the export left: the lower verse at position k - 1, the upper verse at k.
 std::vector<ClipId> step(int k) { return {{position_to_card(k - 1), 2}, {position_to_card(k), 1}}; }
 

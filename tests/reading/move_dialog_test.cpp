@@ -72,13 +72,6 @@ static std::vector<ClipId> press_and_listen()
     return clips;
 }
 
-static std::string describe(const std::vector<ClipId>& clips)
-{
-    std::string text;
-    for (const ClipId& clip : clips) text += "[" + describe(clip) + "] ";
-    return text;
-}
-
 // Plays what is queued to the end, delivering each end-of-buffer notice as the main window would.
 static void play_to_end()
 {

@@ -52,13 +52,6 @@ static std::vector<ClipId> clips_written(size_t from = 0)
     return clips;
 }
 
-static std::string describe(const std::vector<ClipId>& clips)
-{
-    std::string text;
-    for (const ClipId& clip : clips) text += "[" + describe(clip) + "] ";
-    return text;
-}
-
 // Hands the posted end-of-buffer notices to the sequencer, as the message loop would.
 static void deliver_notices()
 {

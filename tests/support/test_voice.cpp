@@ -15,6 +15,13 @@ std::string describe(const ClipId& clip)
     return "card " + std::to_string(clip.card) + " half " + std::to_string(clip.half);
 }
 
+std::string describe(const std::vector<ClipId>& clips)
+{
+    std::string text;
+    for (const ClipId& clip : clips) text += "[" + describe(clip) + "] ";
+    return text;
+}
+
 double test_clip_frequency(int card, int half) { return 400.0 + 10.0 * (2 * card + half - 1); }
 
 static void copy_file(const std::string& from, const std::string& to)
@@ -69,4 +76,11 @@ std::vector<LoudSegment> loud_segments(const Bytes& pcm, double min_gap_seconds)
         segments.push_back({run.first_loud, run.last_loud, clip_of_index(index)});
     }
     return segments;
+}
+
+std::vector<ClipId> clips_of(const std::vector<LoudSegment>& segments)
+{
+    std::vector<ClipId> clips;
+    for (const LoudSegment& segment : segments) clips.push_back(segment.clip);
+    return clips;
 }

@@ -19,6 +19,8 @@ struct ClipId {
 };
 // For readable failures: "card 7 half 1", or "none".
 std::string describe(const ClipId& clip);
+// A list of clips as "[card 7 half 2] [card 3 half 1] ".
+std::string describe(const std::vector<ClipId>& clips);
 
 // The tone of a clip: 400 + 10 x (2 x card + half - 1) Hz.
 double test_clip_frequency(int card, int half);
@@ -44,3 +46,5 @@ struct LoudSegment {
 // The runs of sound in 16-bit mono PCM at the voice's rate (loud: level >= 327, the default
 // threshold), in order.
 std::vector<LoudSegment> loud_segments(const Bytes& pcm, double min_gap_seconds = 0.1);
+// The clip of each segment, in order.
+std::vector<ClipId> clips_of(const std::vector<LoudSegment>& segments);

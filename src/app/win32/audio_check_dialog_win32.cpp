@@ -4,23 +4,4 @@
 #include "diagnostics/audio_check_dialog.h"
 #include "resources/resource.h"
 
-static INT_PTR CALLBACK audio_check_procedure(HWND window, UINT message, WPARAM wparam, LPARAM)
-{
-    return guarded([&]() -> INT_PTR {
-        switch (message) {
-        case WM_INITDIALOG:
-            audio_check_dialog_init(window);
-            return TRUE;
-        case WM_COMMAND:
-            audio_check_dialog_command(window, LOWORD(wparam), HIWORD(wparam));
-            return TRUE;
-        }
-        return FALSE;
-    });
-}
-
-void run_audio_check_dialog()
-{
-    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(IDD_AUDIO_CHECK), (HWND)main_window(),
-                    audio_check_procedure, 0);
-}
+void run_audio_check_dialog() { run_plain_dialog(IDD_AUDIO_CHECK, audio_check_dialog_init, audio_check_dialog_command); }

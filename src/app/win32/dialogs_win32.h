@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "base/fatal_error.h"
+#include "platform/platform.h"
 
 // The program's instance, which holds the dialog templates.
 HINSTANCE program_instance();
@@ -27,3 +28,7 @@ INT_PTR guarded(Handler handler)
         fatal_error("エラー:原因不明", nullptr);
     }
 }
+
+// Runs a modal dialog, owned by the main window, whose procedure only hands its opening and its
+// commands (control id, notification code) to the window's rules.
+void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int));

@@ -13,7 +13,6 @@
 #include "app/program.h"
 #include "app/voices.h"
 #include "app/win32/dialogs_win32.h"
-#include "base/fatal_error.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
 #include "platform/win32_wave.h"
@@ -124,11 +123,7 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
 // Whatever escapes a handler (running out of memory, say) leaves the program unable to go on.
 static INT_PTR CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    try {
-        return handle_message(window, message, wparam, lparam);
-    } catch (...) {
-        fatal_error("エラー:原因不明", nullptr);
-    }
+    return guarded([&] { return handle_message(window, message, wparam, lparam); });
 }
 
 bool create_main_window(std::string* failure)

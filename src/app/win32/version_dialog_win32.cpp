@@ -20,22 +20,4 @@ static_assert(WAVE_FORMAT_BIT_1M08 == WAVE_FORMAT_1M08 && WAVE_FORMAT_BIT_1S08 =
                   WAVE_FORMAT_BIT_4M16 == WAVE_FORMAT_4M16 && WAVE_FORMAT_BIT_4S16 == WAVE_FORMAT_4S16,
               "format bits");
 
-static INT_PTR CALLBACK version_procedure(HWND window, UINT message, WPARAM wparam, LPARAM)
-{
-    return guarded([&]() -> INT_PTR {
-        switch (message) {
-        case WM_INITDIALOG:
-            version_dialog_init(window);
-            return TRUE;
-        case WM_COMMAND:
-            version_dialog_command(window, LOWORD(wparam), HIWORD(wparam));
-            return TRUE;
-        }
-        return FALSE;
-    });
-}
-
-void run_version_dialog()
-{
-    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(IDD_VERSION), (HWND)main_window(), version_procedure, 0);
-}
+void run_version_dialog() { run_plain_dialog(IDD_VERSION, version_dialog_init, version_dialog_command); }

@@ -1,0 +1,34 @@
+// The procedure the plain dialogs share: the rules the window runs come with its opening.
+#include "app/win32/dialogs_win32.h"
+
+struct PlainDialogRules {
+    void (*init)(WindowHandle);
+    void (*command)(WindowHandle, int, int);
+};
+
+static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return guarded([&]() -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG: {
+            auto rules = (const PlainDialogRules*)lparam;
+            SetWindowLongPtrW(dialog, GWLP_USERDATA, (LONG_PTR)rules);
+            rules->init(dialog);
+            return TRUE;
+        }
+        case WM_COMMAND: {
+            auto rules = (const PlainDialogRules*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
+            if (rules) rules->command(dialog, LOWORD(wparam), HIWORD(wparam));
+            return TRUE;
+        }
+        }
+        return FALSE;
+    });
+}
+
+void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int))
+{
+    PlainDialogRules rules = {init, command};
+    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), (HWND)main_window(), plain_dialog_procedure,
+                    (LPARAM)&rules);
+}
