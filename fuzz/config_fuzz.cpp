@@ -11,6 +11,8 @@
 
 #include "base/app_paths.h"
 #include "base/settings.h"
+#include "base/user_file.h"
+#include "cards/card_set_file.h"
 #include "cards/card_sets.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless.h"

@@ -11,6 +11,7 @@
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/preview.h"
 #include "reading/restart_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
@@ -42,6 +43,7 @@ static int refuse_location(const std::string& exe)
 
 int run_program()
 {
+    g_press_preview = press_preview;
     seed_random_from_clock();
     if (!acquire_single_instance(SINGLE_INSTANCE_NAME)) {
         message_box(nullptr, "ひなれこた はすでに起動しています", "(・◇・)", BOX_OK);

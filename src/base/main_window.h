@@ -11,6 +11,10 @@ enum {
 
 // The open adjustment windows (volume, pitch, speed), null when closed.
 extern WindowHandle g_adjustment_windows[3];
+// The preview buttons of the adjustment windows: plays the lower verse (simonoku true) or the upper
+// verse of the pair the reading is about to play, as the tables are now. Set at start-up to the
+// reading's preview; null plays nothing.
+extern void (*g_press_preview)(bool simonoku);
 
 // The read button's text ("詠む" or "中断").
 void set_read_button_text(const char* text);

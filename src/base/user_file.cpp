@@ -38,3 +38,38 @@ bool write_user_file(const char* path, const std::string& bytes)
     if (!ok) delete_file(temp.c_str());
     return ok;
 }
+
+int read_text_char(FILE* file)
+{
+    int c = getc(file);
+    if (c != '\r') return c;
+    int next = getc(file);
+    if (next == '\n') return '\n';
+    if (next != EOF) ungetc(next, file);
+    return c;
+}
+
+bool read_compact_line(FILE* file, std::string& line)
+{
+    line.clear();
+    for (;;) {
+        int c = read_text_char(file);
+        if (c == EOF) return !line.empty();
+        // A line that has reached its limit takes one more character, whatever it is, and ends.
+        if (line.size() == COMPACT_LINE_MAX - 1) {
+            line += char(c);
+            return true;
+        }
+        if (c == '\t' || c == '\r' || c == ' ') continue;
+        if (c == '\n') return true;
+        line += char(c);
+    }
+}
+
+bool read_text_file(FILE* file, std::string& text)
+{
+    text.clear();
+    int c;
+    while ((c = read_text_char(file)) != EOF) text += char(c);
+    return !ferror(file);
+}

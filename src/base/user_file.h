@@ -1,6 +1,12 @@
-// Rewriting a file the user keeps (settings, card sets, reading order and position, corrections).
+// Reading and rewriting the files the user keeps (settings, card sets, reading order and
+// position, corrections).
+//
+// Files are opened in binary mode and Windows text mode is imitated here, in one place
+// (read_text_char): CR LF arrives as a single line feed, and every line written ends in CR LF.
+// Ctrl-Z is an ordinary byte.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // Replaces the whole file at path by bytes, in one step: the bytes go to a new file beside it
@@ -15,3 +21,15 @@ bool write_user_file(const char* path, const std::string& bytes);
 // that can be named can also be saved. Empty when the path names no file (it ends in a
 // separator, or is empty).
 std::string user_file_temporary_path(const char* path);
+
+enum { COMPACT_LINE_MAX = 1000 };  // characters of a line from read_compact_line
+
+// The next character of a file read in text mode: CR LF comes as one line feed. EOF at the end.
+int read_text_char(FILE* file);
+// The whole file as text mode reads it (CR LF as a line feed); false on a read error.
+bool read_text_file(FILE* file, std::string& text);
+// The next line of a settings file open for reading (config.txt and the adjustment files), with
+// tabs, carriage returns and spaces removed. A line longer than COMPACT_LINE_MAX characters ends
+// there; the rest of the physical line is read as the next line. False at end of file (a last
+// line without a line feed is delivered; a blank-only one is not).
+bool read_compact_line(FILE* file, std::string& line);

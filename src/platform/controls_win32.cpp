@@ -136,6 +136,51 @@ void list_clear(WindowHandle window, int item)
     SendMessageW(list, messages_of(list).clear, 0, 0);
 }
 
+int list_insert(WindowHandle window, int item, int index, const char* text)
+{
+    HWND list = control(window, item);
+    UINT message = &messages_of(list) == &COMBO_BOX ? CB_INSERTSTRING : LB_INSERTSTRING;
+    LRESULT at = SendMessageW(list, message, (WPARAM)index, (LPARAM)sjis_to_wide(text ? text : "").c_str());
+    return at < 0 ? -1 : (int)at;
+}
+
+void list_delete(WindowHandle window, int item, int index)
+{
+    HWND list = control(window, item);
+    SendMessageW(list, &messages_of(list) == &COMBO_BOX ? CB_DELETESTRING : LB_DELETESTRING, (WPARAM)index, 0);
+}
+
+void set_item_read_only(WindowHandle window, int item, bool read_only)
+{
+    SendMessageW(control(window, item), EM_SETREADONLY, read_only, 0);
+}
+
+void scroll_set_range(WindowHandle window, int item, int minimum, int maximum)
+{
+    SetScrollRange(control(window, item), SB_CTL, minimum, maximum, TRUE);
+}
+
+void scroll_range(WindowHandle window, int item, int* minimum, int* maximum)
+{
+    *minimum = *maximum = 0;
+    GetScrollRange(control(window, item), SB_CTL, minimum, maximum);
+}
+
+void scroll_set_position(WindowHandle window, int item, int position)
+{
+    SetScrollPos(control(window, item), SB_CTL, position, TRUE);
+}
+
+int scroll_position(WindowHandle window, int item) { return GetScrollPos(control(window, item), SB_CTL); }
+
+int scroll_track_position(WindowHandle window, int item)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    return GetScrollInfo(control(window, item), SB_CTL, &info) ? info.nTrackPos : 0;
+}
+
 void end_dialog(WindowHandle window, int result) { EndDialog((HWND)window, result); }
 
 void post_refresh(WindowHandle window) { PostMessageW((HWND)window, WM_USER, 0, 0); }

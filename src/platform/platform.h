@@ -92,6 +92,8 @@ bool menu_delete_item(int command);
 // Deletes the item directly above the item with the command, in its popup; false when there is
 // none.
 bool menu_delete_item_above(int command);
+// Enables or grays the item; false when there is no such item.
+bool menu_enable_item(int command, bool enabled);
 // Redraws the menu bar after changes.
 void menu_redraw();
 
@@ -195,11 +197,40 @@ int list_selection(WindowHandle window, int item);
 void list_select(WindowHandle window, int item, int index);
 void list_clear(WindowHandle window, int item);
 
+// Inserts an item at the index (-1: at the end), whatever the list's order; its index, or -1.
+int list_insert(WindowHandle window, int item, int index, const char* text);
+// Deletes the item at the index; nothing happens for an index out of range.
+void list_delete(WindowHandle window, int item, int index);
+
+// Makes an edit control read-only, or editable again.
+void set_item_read_only(WindowHandle window, int item, bool read_only);
+
+// Scroll bar controls. A position set is limited to the range by the scroll bar.
+void scroll_set_range(WindowHandle window, int item, int minimum, int maximum);
+void scroll_range(WindowHandle window, int item, int* minimum, int* maximum);
+void scroll_set_position(WindowHandle window, int item, int position);
+int scroll_position(WindowHandle window, int item);
+// Where the user drags the thumb to (the position while nothing is dragged).
+int scroll_track_position(WindowHandle window, int item);
+
 // Ends a modal dialog with the result.
 void end_dialog(WindowHandle window, int result);
 // Posts the refresh message (WM_USER with zero parameters) to a window and returns at once; safe
 // from any thread.
 void post_refresh(WindowHandle window);
+
+// --- Modeless windows ------------------------------------------------------------------------------
+// A window's outer rectangle in screen coordinates.
+struct WindowRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+WindowRect window_rect(WindowHandle window);
+// Moves a window's top-left corner to the screen point, keeping its size.
+void move_window(WindowHandle window, int left, int top);
+// Destroys a modeless window.
+void destroy_window(WindowHandle window);
+// Brings a window to the front and gives it the keyboard focus.
+void bring_to_front(WindowHandle window);
 
 // --- The folder browser ----------------------------------------------------------------------------
 enum FolderChoice {

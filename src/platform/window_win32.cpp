@@ -75,4 +75,35 @@ bool menu_delete_item_above(int command)
     return DeleteMenu(popup, position - 1, MF_BYPOSITION);
 }
 
+bool menu_enable_item(int command, bool enabled)
+{
+    return EnableMenuItem(main_menu(), command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)) != -1;
+}
+
 void menu_redraw() { DrawMenuBar(g_main_window); }
+
+WindowRect window_rect(WindowHandle window)
+{
+    RECT rect = {};
+    GetWindowRect((HWND)window, &rect);
+    WindowRect result;
+    result.left = rect.left;
+    result.top = rect.top;
+    result.right = rect.right;
+    result.bottom = rect.bottom;
+    return result;
+}
+
+void move_window(WindowHandle window, int left, int top)
+{
+    SetWindowPos((HWND)window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void destroy_window(WindowHandle window) { DestroyWindow((HWND)window); }
+
+void bring_to_front(WindowHandle window)
+{
+    if (IsIconic((HWND)window)) ShowWindow((HWND)window, SW_RESTORE);
+    SetForegroundWindow((HWND)window);
+    SetActiveWindow((HWND)window);
+}

@@ -19,7 +19,6 @@
 #include "reading/sequencer.h"
 
 std::atomic<int> g_export_cancel{0};
-std::atomic<bool> g_export_running{false};
 ExportSettings g_export_settings;
 WindowHandle g_export_dialog = nullptr;
 void (*g_export_progress_hook)(int64_t counter) = nullptr;

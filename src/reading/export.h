@@ -7,6 +7,7 @@
 
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
+#include "base/export_running.h"
 #include "platform/platform.h"
 
 // What the export dialog hands the worker.
@@ -21,8 +22,6 @@ struct ExportSettings {
 extern ExportSettings g_export_settings;
 // Set to 1 by the stop confirmation; the worker looks between files.
 extern std::atomic<int> g_export_cancel;
-// True while an export runs: nothing else may prepare clips or start a step.
-extern std::atomic<bool> g_export_running;
 // The export dialog, whose title shows the progress (null: not shown).
 extern WindowHandle g_export_dialog;
 

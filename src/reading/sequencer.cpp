@@ -116,12 +116,14 @@ void finish_reading()
     set_menu_bar_enabled(true);
 }
 
-void end_reading_for_export()
+void end_step()
 {
     kill_timer(TIMER_AUTO_READ);
     kill_timer(TIMER_START_DELAY);
     stop_step();
 }
+
+void end_reading_for_export() { end_step(); }
 
 void on_timer(int id)
 {

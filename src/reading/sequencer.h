@@ -15,9 +15,11 @@ void press_read();
 void finish_reading();
 // Prepares the kaminoku of one position and then the simonoku of another; the milliseconds spent.
 uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
-// Before an export's worker starts, on the window's thread: ends the step or preview under way,
-// its timers and its playback (the device must not play buffers that the worker refills). The
-// position stays where it was.
+// Ends the step or preview under way, its timers and its playback, as a stop does: the read
+// button shows "詠む" and the menus are enabled. The position stays where it was.
+void end_step();
+// Before an export's worker starts, on the window's thread: end_step (the device must not play
+// buffers that the worker refills).
 void end_reading_for_export();
 // A timer of the main window expired.
 void on_timer(int id);

@@ -27,6 +27,7 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "cards/card_set_file.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"

@@ -9,6 +9,7 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "cards/card_set_file.h"
 #include "cards/card_sets.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -5,6 +5,7 @@
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
+#include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
@@ -12,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/preview.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
@@ -32,6 +34,8 @@ std::string reset_program_state(const std::string& folder)
     reset_wave_output();
     g_export_running = false;
     g_export_cancel = 0;
+    g_press_preview = press_preview;
+    for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     static int runs;

@@ -1,6 +1,9 @@
 // The procedure the plain dialogs share: the rules the window runs come with its opening.
 #include "app/win32/dialogs_win32.h"
 
+#include "base/main_window.h"
+#include "cards/card_set_editor.h"
+
 struct PlainDialogRules {
     void (*init)(WindowHandle);
     void (*command)(WindowHandle, int, int);
@@ -31,4 +34,12 @@ void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*comman
     PlainDialogRules rules = {init, command};
     DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), (HWND)main_window(), plain_dialog_procedure,
                     (LPARAM)&rules);
+}
+
+bool modeless_dialog_message(MSG* message)
+{
+    if (g_set_editor && IsDialogMessageW((HWND)g_set_editor, message)) return true;
+    for (WindowHandle window : g_adjustment_windows)
+        if (window && IsDialogMessageW((HWND)window, message)) return true;
+    return false;
 }

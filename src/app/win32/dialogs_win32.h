@@ -1,6 +1,7 @@
-// The windows of the menu commands on Windows. Each runs its dialog from its template, modal and
-// owned by the main window, and returns when the dialog closes. Their procedures only turn
-// messages and controls into calls of the window's rules in the program's core.
+// The windows of the menu commands on Windows. Each runs its dialog from its template, owned by
+// the main window: the modal ones return when the dialog closes, the modeless ones (the card set
+// editor, the adjustment windows) at once. Their procedures only turn messages and controls into
+// calls of the window's rules in the program's core.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,13 @@ void run_export_dialog();      // 1003 "WAVファイルに出力(&W)"
 void run_kimariji_dialog();    // 1004, reading by kimariji
 void run_version_dialog();     // 1007 "バージョン情報(&V)"
 void run_audio_check_dialog(); // 2001 "チェック(&C)"
+// 1008 "音量調整(&A)", 1009 "音程調整(&P)", 1010 "速さ調整(&S)", by AdjustmentKind.
+void open_adjustment_window(int kind);
+void open_set_editor();        // 2051 "追加/削除(&S)"
+
+// Hands a message meant for an open modeless window (or one of its controls) to its dialog
+// keys (Tab, Enter, Esc); true when it was taken.
+bool modeless_dialog_message(MSG* message);
 
 // Runs a dialog procedure's handler; whatever escapes it (running out of memory, say) leaves the
 // program unable to go on, as in the main window.

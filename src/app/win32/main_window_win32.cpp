@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/voices.h"
 #include "app/win32/dialogs_win32.h"
+#include "cards/card_sets.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
 #include "platform/win32_wave.h"
@@ -159,6 +160,14 @@ void open_command_window(int command)
         break;
     case COMMAND_CHECK_VOICES:
         run_audio_check_dialog();
+        break;
+    case COMMAND_VOLUME:
+    case COMMAND_PITCH:
+    case COMMAND_SPEED:
+        open_adjustment_window(command - COMMAND_VOLUME);
+        break;
+    case COMMAND_SET_EDITOR:
+        open_set_editor();
         break;
     }
 }

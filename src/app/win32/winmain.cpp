@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/win32/dialogs_win32.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
 
@@ -35,6 +36,7 @@ bool run_message_loop(int* exit_code, std::string* failure)
             return false;
         }
         if (translate_accelerator(accelerators, &message)) continue;
+        if (modeless_dialog_message(&message)) continue;
         // Dialog keys (the space bar on the read button, Esc) for the main window only.
         HWND window = (HWND)main_window();
         if (window && IsDialogMessageW(window, &message)) continue;

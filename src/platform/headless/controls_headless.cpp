@@ -142,6 +142,60 @@ void list_clear(WindowHandle window, int item)
     control.selection = -1;
 }
 
+int list_insert(WindowHandle window, int item, int index, const char* text)
+{
+    HeadlessControl& control = headless_control(window, item);
+    if (index < 0) index = (int)control.items.size();
+    if ((size_t)index > control.items.size()) return -1;
+    HeadlessListItem added;
+    added.text = text ? text : "";
+    control.items.insert(control.items.begin() + index, added);
+    if (control.selection >= index) control.selection++;
+    return index;
+}
+
+void list_delete(WindowHandle window, int item, int index)
+{
+    HeadlessControl& control = headless_control(window, item);
+    if (index < 0 || (size_t)index >= control.items.size()) return;
+    control.items.erase(control.items.begin() + index);
+    // As a list box does: deleting the selected item leaves none, later items move up.
+    if (control.selection == index) control.selection = -1;
+    else if (control.selection > index) control.selection--;
+}
+
+void set_item_read_only(WindowHandle window, int item, bool read_only)
+{
+    headless_control(window, item).read_only = read_only;
+}
+
+void scroll_set_range(WindowHandle window, int item, int minimum, int maximum)
+{
+    HeadlessControl& control = headless_control(window, item);
+    control.scroll_min = minimum;
+    control.scroll_max = maximum;
+    control.scroll_position = std::clamp(control.scroll_position, minimum, maximum);
+    control.scroll_track = control.scroll_position;
+}
+
+void scroll_range(WindowHandle window, int item, int* minimum, int* maximum)
+{
+    const HeadlessControl& control = headless_control(window, item);
+    *minimum = control.scroll_min;
+    *maximum = control.scroll_max;
+}
+
+void scroll_set_position(WindowHandle window, int item, int position)
+{
+    HeadlessControl& control = headless_control(window, item);
+    control.scroll_position = std::clamp(position, control.scroll_min, control.scroll_max);
+    control.scroll_track = control.scroll_position;
+}
+
+int scroll_position(WindowHandle window, int item) { return headless_control(window, item).scroll_position; }
+int scroll_track_position(WindowHandle window, int item) { return headless_control(window, item).scroll_track; }
+void headless_drag_scroll(WindowHandle window, int item, int track) { headless_control(window, item).scroll_track = track; }
+
 void end_dialog(WindowHandle window, int result) { g_ended[window] = result; }
 
 void post_refresh(WindowHandle window)

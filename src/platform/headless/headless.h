@@ -31,6 +31,7 @@ struct HeadlessMenuItem {
     int command = 0;
     std::string text;  // Shift-JIS
     bool checked = false;
+    bool grayed = false;
     bool separator = false;
     std::vector<HeadlessMenuItem> popup;  // non-empty for a popup
 };
@@ -121,12 +122,18 @@ struct HeadlessControl {
     std::vector<HeadlessListItem> items;
     int selection = -1;
     int shown = 0;  // how often show_edit_text showed a text
+    bool read_only = false;
+    int scroll_min = 0, scroll_max = 100;  // a scroll bar's range, position and dragged thumb
+    int scroll_position = 0;
+    int scroll_track = 0;
 };
 // The control, made on first use.
 HeadlessControl& headless_control(WindowHandle window, int item);
 // Types a text into a control, as the user would (exact false: a text with a character that has no
 // Shift-JIS form, shown as "<U+XXXX>").
 void headless_type(WindowHandle window, int item, const std::string& text, bool exact = true);
+// Sets the thumb position the user drags a scroll bar to (scroll_track_position).
+void headless_drag_scroll(WindowHandle window, int item, int track);
 // The results end_dialog was given, by window (absent: the dialog was not ended).
 bool headless_dialog_ended(WindowHandle window, int* result = nullptr);
 // Refreshes posted (post_refresh) and not yet taken, oldest first; taking empties the queue.
@@ -140,3 +147,11 @@ struct HeadlessBrowse {
 const std::vector<HeadlessBrowse>& headless_browses();
 // What the wave output's capability query gives (count and caps; ok false: an error).
 void headless_set_wave_caps(int count, bool ok, const WaveOutputCaps& caps);
+
+// --- Modeless windows ---
+// A window's rectangle (window_rect gives it; move_window moves it, keeping its size).
+void headless_set_window_rect(WindowHandle window, const WindowRect& rect);
+// Whether destroy_window was called for the window.
+bool headless_window_destroyed(WindowHandle window);
+// Windows brought to the front, in order.
+const std::vector<WindowHandle>& headless_fronts();

@@ -18,6 +18,9 @@ static std::vector<WindowHandle> g_init_dialogs;
 static std::vector<HeadlessMenuItem> g_menu;
 static int g_menu_redraws;
 static LocalTime g_local_time = {2026, 1, 1, 0, 0, 0, 0};
+static std::map<WindowHandle, WindowRect> g_window_rects;
+static std::vector<WindowHandle> g_destroyed;
+static std::vector<WindowHandle> g_fronts;
 
 void headless_reset()
 {
@@ -32,6 +35,9 @@ void headless_reset()
     g_init_dialogs.clear();
     g_menu.clear();
     g_menu_redraws = 0;
+    g_window_rects.clear();
+    g_destroyed.clear();
+    g_fronts.clear();
     headless_reset_system();
     g_local_time = {2026, 1, 1, 0, 0, 0, 0};
 }
@@ -139,4 +145,35 @@ bool menu_delete_item_above(int command)
     return true;
 }
 
+bool menu_enable_item(int command, bool enabled)
+{
+    std::vector<HeadlessMenuItem>* list;
+    size_t i;
+    if (!find_item(g_menu, command, &list, &i)) return false;
+    (*list)[i].grayed = !enabled;
+    return true;
+}
+
 void menu_redraw() { g_menu_redraws++; }
+
+WindowRect window_rect(WindowHandle window) { return g_window_rects[window]; }
+
+void move_window(WindowHandle window, int left, int top)
+{
+    WindowRect& rect = g_window_rects[window];
+    rect = {left, top, left + rect.right - rect.left, top + rect.bottom - rect.top};
+}
+
+void destroy_window(WindowHandle window) { g_destroyed.push_back(window); }
+void bring_to_front(WindowHandle window) { g_fronts.push_back(window); }
+
+void headless_set_window_rect(WindowHandle window, const WindowRect& rect) { g_window_rects[window] = rect; }
+
+bool headless_window_destroyed(WindowHandle window)
+{
+    for (WindowHandle destroyed : g_destroyed)
+        if (destroyed == window) return true;
+    return false;
+}
+
+const std::vector<WindowHandle>& headless_fronts() { return g_fronts; }

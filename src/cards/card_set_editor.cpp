@@ -1,0 +1,3 @@
+#include "cards/card_set_editor.h"
+
+WindowHandle g_set_editor;

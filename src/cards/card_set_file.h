@@ -1,0 +1,7 @@
+// The card-set block of config.txt: rewritten whenever the card sets change, the other lines of
+// the file kept as they are.
+#pragma once
+
+// Rewrites the card-set block of config.txt from g_fudaset_list and DEFAULT_FUDASET_INDEX,
+// keeping every other line; reports its own failures.
+void save_card_sets();

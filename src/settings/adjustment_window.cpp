@@ -1,0 +1,1 @@
+#include "settings/adjustment_window.h"

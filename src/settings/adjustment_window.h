@@ -1,0 +1,2 @@
+// The rules of the adjustment windows (template 108).
+#pragma once
