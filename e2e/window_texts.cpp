@@ -51,6 +51,19 @@ std::vector<WindowTexts> desktop_windows()
             windows.back().controls.push_back({atoi(f[1].c_str()), f[2], f[3]});
         if (f[0] == "item" && f.size() == 5 && !windows.empty() && !windows.back().controls.empty())
             windows.back().controls.back().items.push_back({atoll(f[2].c_str()), f[3] == "1", f[4]});
+        if (f[0] == "place" && f.size() == 5 && !windows.empty() && !windows.back().controls.empty()) {
+            ControlText& control = windows.back().controls.back();
+            control.left = atoi(f[1].c_str());
+            control.top = atoi(f[2].c_str());
+            control.width = atoi(f[3].c_str());
+            control.height = atoi(f[4].c_str());
+        }
+        if (f[0] == "scroll" && f.size() == 4 && !windows.empty() && !windows.back().controls.empty()) {
+            ControlText& control = windows.back().controls.back();
+            control.scroll_position = atoi(f[1].c_str());
+            control.scroll_min = atoi(f[2].c_str());
+            control.scroll_max = atoi(f[3].c_str());
+        }
     }
     return windows;
 }
@@ -60,6 +73,13 @@ std::string control_text(const WindowTexts& window, int id)
     for (const ControlText& control : window.controls)
         if (control.id == id) return control.text;
     return "(no control " + std::to_string(id) + ")";
+}
+
+const ControlText* find_control(const WindowTexts& window, int id)
+{
+    for (const ControlText& control : window.controls)
+        if (control.id == id) return &control;
+    return nullptr;
 }
 
 std::vector<ListItem> list_items(const WindowTexts& window, int id)

@@ -17,7 +17,11 @@ struct ControlText {
     int id;
     std::string class_name;
     std::string text;                  // UTF-8
-    std::vector<ListItem> items = {};  // a list box's items, in its order
+    std::vector<ListItem> items = {};  // a list box's or combo box's items, in its order
+    // Where the control lies in its top-level window: pixels from the window's top-left corner.
+    int left = 0, top = 0, width = 0, height = 0;
+    // A scroll bar's position and range.
+    int scroll_position = 0, scroll_min = 0, scroll_max = 0;
 };
 
 struct WindowTexts {
@@ -32,7 +36,10 @@ std::vector<WindowTexts> desktop_windows();
 // The text of the control with this id, or "(no control N)".
 std::string control_text(const WindowTexts& window, int id);
 
-// The items of list box `id` of the window (none when it has no such list box).
+// The control with this id, or null.
+const ControlText* find_control(const WindowTexts& window, int id);
+
+// The items of list box (or combo box) `id` of the window (none when it has no such control).
 std::vector<ListItem> list_items(const WindowTexts& window, int id);
 
 // Chooses the item with the data in list box `id` of the visible window that has it, as a click on

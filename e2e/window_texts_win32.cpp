@@ -5,8 +5,13 @@
 // as UTF-8, fields separated by tabs:
 //   window <TAB> class <TAB> caption
 //   control <TAB> id <TAB> class <TAB> text
-//   item <TAB> index <TAB> data <TAB> selected <TAB> text   (after a list box's control line,
-//                                                          one per item, data in decimal, 1/0)
+//   item <TAB> index <TAB> data <TAB> selected <TAB> text   (after a list box's or a combo box's
+//                                                          control line, one per item, data in
+//                                                          decimal, 1/0)
+//   place <TAB> left <TAB> top <TAB> width <TAB> height    (after every control line: where the
+//                                                          control lies in its top-level window,
+//                                                          in pixels from the window's corner)
+//   scroll <TAB> position <TAB> minimum <TAB> maximum      (after a scroll bar's control line)
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
 // With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
 // With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
@@ -64,12 +69,14 @@ static std::string class_of(HWND window)
     return field(name);
 }
 
-static bool is_list_box(HWND control)
+static bool is_class(HWND control, const wchar_t* class_name)
 {
     wchar_t name[32] = L"";
     GetClassNameW(control, name, 32);
-    return lstrcmpiW(name, L"ListBox") == 0;
+    return lstrcmpiW(name, class_name) == 0;
 }
+
+static bool is_list_box(HWND control) { return is_class(control, L"ListBox"); }
 
 // The items of a list box, in the list's order.
 static void print_list_items(HWND list)
@@ -85,10 +92,42 @@ static void print_list_items(HWND list)
     }
 }
 
-static BOOL CALLBACK print_control(HWND control, LPARAM)
+// The items of a combo box's list, in the list's order.
+static void print_combo_items(HWND combo)
+{
+    LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    for (LRESULT i = 0; i < count; i++) {
+        LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
+        if (length > 0) SendMessageW(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)&text[0]);
+        LRESULT data = SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0);
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+    }
+}
+
+// A scroll bar control's position and range, asked of the bar itself.
+static void print_scroll(HWND bar)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
+    if (!GetScrollInfo(bar, SB_CTL, &info)) return;
+    printf("scroll\t%d\t%d\t%d\n", info.nPos, info.nMin, info.nMax);
+}
+
+// lparam: the top-level window the control lies in.
+static BOOL CALLBACK print_control(HWND control, LPARAM top)
 {
     printf("control\t%d\t%s\t%s\n", GetDlgCtrlID(control), class_of(control).c_str(), text_of(control).c_str());
     if (is_list_box(control)) print_list_items(control);
+    if (is_class(control, L"ComboBox")) print_combo_items(control);
+    RECT window = {}, place = {};
+    GetWindowRect((HWND)top, &window);
+    GetWindowRect(control, &place);
+    printf("place\t%ld\t%ld\t%ld\t%ld\n", place.left - window.left, place.top - window.top, place.right - place.left,
+           place.bottom - place.top);
+    if (is_class(control, L"ScrollBar")) print_scroll(control);
     return TRUE;
 }
 
@@ -96,7 +135,7 @@ static BOOL CALLBACK print_window(HWND window, LPARAM)
 {
     if (!IsWindowVisible(window)) return TRUE;
     printf("window\t%s\t%s\n", class_of(window).c_str(), text_of(window).c_str());
-    EnumChildWindows(window, print_control, 0);
+    EnumChildWindows(window, print_control, (LPARAM)window);
     return TRUE;
 }
 
