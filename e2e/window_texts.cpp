@@ -51,6 +51,11 @@ std::vector<WindowTexts> desktop_windows()
             windows.back().controls.push_back({atoi(f[1].c_str()), f[2], f[3]});
         if (f[0] == "item" && f.size() == 5 && !windows.empty() && !windows.back().controls.empty())
             windows.back().controls.back().items.push_back({atoll(f[2].c_str()), f[3] == "1", f[4]});
+        if (f[0] == "state" && f.size() == 4 && !windows.empty() && !windows.back().controls.empty() &&
+            windows.back().controls.back().id == atoi(f[1].c_str())) {
+            windows.back().controls.back().checked = f[2] == "1";
+            windows.back().controls.back().read_only = f[3] == "1";
+        }
         if (f[0] == "place" && f.size() == 5 && !windows.empty() && !windows.back().controls.empty()) {
             ControlText& control = windows.back().controls.back();
             control.left = atoi(f[1].c_str());

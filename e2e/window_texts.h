@@ -22,6 +22,8 @@ struct ControlText {
     int left = 0, top = 0, width = 0, height = 0;
     // A scroll bar's position and range.
     int scroll_position = 0, scroll_min = 0, scroll_max = 0;
+    // A check box's mark, and whether an edit is read-only.
+    bool checked = false, read_only = false;
 };
 
 struct WindowTexts {

@@ -12,6 +12,9 @@
 //                                                          control lies in its top-level window,
 //                                                          in pixels from the window's corner)
 //   scroll <TAB> position <TAB> minimum <TAB> maximum      (after a scroll bar's control line)
+//   state <TAB> id <TAB> checked <TAB> read-only           (after a button's or an edit's control
+//                                                          line, 1/0: a check box's mark, an
+//                                                          edit's ES_READONLY)
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
 // With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
 // With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
@@ -116,6 +119,16 @@ static void print_scroll(HWND bar)
     printf("scroll\t%d\t%d\t%d\n", info.nPos, info.nMin, info.nMax);
 }
 
+// A check box's mark and whether an edit is read-only.
+static void print_state(HWND control)
+{
+    DWORD_PTR checked = 0;
+    if (is_class(control, L"Button"))
+        SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &checked);
+    bool read_only = is_class(control, L"Edit") && (GetWindowLongW(control, GWL_STYLE) & ES_READONLY);
+    printf("state\t%d\t%d\t%d\n", GetDlgCtrlID(control), checked == BST_CHECKED ? 1 : 0, read_only ? 1 : 0);
+}
+
 // lparam: the top-level window the control lies in.
 static BOOL CALLBACK print_control(HWND control, LPARAM top)
 {
@@ -128,6 +141,7 @@ static BOOL CALLBACK print_control(HWND control, LPARAM top)
     printf("place\t%ld\t%ld\t%ld\t%ld\n", place.left - window.left, place.top - window.top, place.right - place.left,
            place.bottom - place.top);
     if (is_class(control, L"ScrollBar")) print_scroll(control);
+    if (is_class(control, L"Button") || is_class(control, L"Edit")) print_state(control);
     return TRUE;
 }
 
