@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/export_running.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_set_file.h"
@@ -280,6 +281,13 @@ static void close_editor(WindowHandle dialog)
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
 {
+    // A running export reads the active cards and the position from its own thread; the editor
+    // stays open so that OK can be pressed again when it has ended.
+    if (g_export_running) {
+        message_box(dialog, "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．", "エラー",
+                    BOX_OK);
+        return;
+    }
     if (valid_index(g_edit_selection)) {
         if (!fields_readable(dialog)) return;
         store_set(dialog, g_edit_selection);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/app_paths.h"
+#include "base/export_running.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_set_editor.h"
@@ -528,6 +529,35 @@ TEST(CardSetEditor, CancelAndTheWindowsEndChangeNothing)
         EXPECT_FALSE(path_exists(user_file_temporary_path(g_app_paths.config_path).c_str()));
         EXPECT_TRUE(headless_shown_boxes().empty());
     }
+}
+
+TEST(CardSetEditor, OkWaitsForARunningExport)
+{
+    // The export's thread reads the active cards and the position: OK must not change them
+    // under it.
+    open_editor("editor-export", THREE_SETS, 1, 1);
+    Bytes config = read_bytes(g_app_paths.config_path);
+    std::vector<int32_t> cards = active_cards();
+    g_reading_position = 30;
+    select_set(2);
+    click(SET_DEFAULT);
+    g_export_running = true;
+    click(ID_OK);
+    g_export_running = false;
+    EXPECT_EQ(box_texts(), u8s({"WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．"}));
+    EXPECT_FALSE(headless_window_destroyed(EDITOR));
+    EXPECT_EQ(g_settings.default_fudaset_index, 1);
+    EXPECT_EQ(g_active_set_index, 1);
+    EXPECT_EQ(active_cards(), cards);
+    EXPECT_EQ(g_reading_position, 30);
+    EXPECT_EQ(read_bytes(g_app_paths.config_path), config);
+
+    // Afterwards OK does its work, with the edits kept.
+    click(ID_OK);
+    EXPECT_TRUE(headless_window_destroyed(EDITOR));
+    EXPECT_EQ(g_settings.default_fudaset_index, 2);
+    EXPECT_EQ(g_active_set_index, 2);
+    EXPECT_EQ(g_in_set_count, 16);
 }
 
 TEST(CardSetEditor, WithNoSetsOnlyAddingAndTheWindowsEndDoAnything)
