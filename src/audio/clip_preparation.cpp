@@ -121,12 +121,16 @@ void reset_clip_preparation()
     while (g_kept.count > 0) free(remove_at(g_kept, 0).data);
 }
 
-// The adjustment of a card's half in a working table (0.0 before any table is loaded).
+// The adjustment of a card's half in a working table (0.0 before any table is loaded). A value
+// that is not a number ("nan" typed into an adjustment window or written in a file: atof takes
+// it) counts as no adjustment, like any other number that cannot be read; it would otherwise
+// silence the clip as a volume, refuse it as a pitch or speed, and never hit the cache.
 static double adjustment(AdjustmentKind kind, int32_t card, ClipHalf half)
 {
     const AdjustmentTable& table = g_working_tables[kind];
     if (card < 0 || (size_t)card >= table.size()) return 0.0;
-    return table[(size_t)card][half - 1];
+    double value = table[(size_t)card][half - 1];
+    return value == value ? value : 0.0;
 }
 
 // A byte count from seconds or a product: truncated toward zero, and kept within +-2^30 so that
@@ -146,11 +150,18 @@ static int32_t whole_frames(int32_t bytes, int32_t frame) { return frame > 1 ? b
 // prepared at all.
 static const int32_t CLIP_BYTES_LIMIT = 1 << 30;
 
-// trunc(value) rounded down to whole frames: the length of an adjusted recording or of a work
-// block; -1 when it is beyond the limit (or not a number).
-static int32_t adjusted_length(double value, int32_t frame)
+// How many times its recorded length the adjustments may make a clip: a pitch or a speed of -60
+// (five octaves or steps of 2^(5/12) down) alone. The windows' scroll bars reach 1.59 times at
+// most (-4 for both); beyond this only a value typed by hand goes, and without the bound one
+// such value made a press work for seconds or minutes and take up to a gigabyte (the
+// time-scaler writes some 20 MB a second, and far less of a block too large for the memory).
+static const double CLIP_LENGTH_FACTOR_LIMIT = 32.0;
+
+// trunc(value) rounded down to whole frames: the length of the len recorded bytes once adjusted,
+// or of a work block made from them; -1 when it is beyond either limit (or not a number).
+static int32_t adjusted_length(double value, int32_t len, int32_t frame)
 {
-    if (!(value <= (double)CLIP_BYTES_LIMIT)) return -1;
+    if (!(value <= (double)CLIP_BYTES_LIMIT) || !(value <= CLIP_LENGTH_FACTOR_LIMIT * len)) return -1;
     return whole_frames(value > 0 ? (int32_t)value : 0, frame);
 }
 
@@ -277,15 +288,16 @@ void prepare_clip(int32_t position, ClipHalf half)
     int32_t tenth_bytes = whole_frames(byte_count(0.1 * bytes_per_second), frame);
     double R = pow(2.0, -pitch / 12.0);
     double v = pow(2.0, -speed / 12.0);
-    int32_t out_length = adjusted_length((double)len * R * v, frame);
-    int32_t mid_len = R != 1 && v != 1 ? adjusted_length((double)len * R, frame) : 0;
+    int32_t out_length = adjusted_length((double)len * R * v, len, frame);
+    int32_t mid_len = R != 1 && v != 1 ? adjusted_length((double)len * R, len, frame) : 0;
 
     int64_t size = kaminoku ? out_length : (int64_t)out_length + pause_bytes - g_kaminoku_lead;
     if (size < 0) size = 0;
     // The recording fills the first out_length bytes even when a lead measured in another
     // format makes the buffer's own size smaller.
     int64_t allocated = size > out_length ? size : out_length;
-    // Too long to prepare: the buffer stays absent, as when memory runs out.
+    // Too long to prepare (or made longer than the adjustments may make it): the buffer stays
+    // absent, as when memory runs out.
     if (out_length < 0 || mid_len < 0 || allocated > CLIP_BYTES_LIMIT) {
         fclose(file);
         delete_file(temp);

@@ -2,6 +2,7 @@
 // caches, the joined prelude, lengths under pitch and speed, and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/clip_preparation.h"
@@ -420,5 +421,238 @@ TEST(ClipPreparation, ALowerVerseWithNoFrameLeftHasTheLengthOfOneWithoutSound)
         prepare_clip(1, SIMONOKU);
         ASSERT_NE(g_simonoku_buffer.data, nullptr);
         EXPECT_EQ(g_simonoku_buffer.length, (int32_t)(pause * 44100) - g_kaminoku_lead - 2);
+    }
+}
+
+// ---- Values typed by hand ---------------------------------------------------------------------
+// The adjustment windows take any number typed into their boxes (through atof, so also "inf" and
+// "nan"), and the adjustment files may hold the same. Whatever a table holds, preparing a clip
+// finishes with a sane buffer or none.
+
+// A prepared pair, as the wave output would play it.
+struct PreparedPair {
+    bool kaminoku_present, simonoku_present;
+    int32_t kaminoku_length, kaminoku_start, simonoku_length, simonoku_start, lead;
+    Bytes kaminoku, simonoku;  // the played bytes of each present buffer
+};
+
+static PreparedPair prepared_pair()
+{
+    PreparedPair pair;
+    pair.kaminoku_present = g_kaminoku_buffer.data != nullptr;
+    pair.simonoku_present = g_simonoku_buffer.data != nullptr;
+    pair.kaminoku_length = g_kaminoku_buffer.length;
+    pair.kaminoku_start = g_kaminoku_buffer.start;
+    pair.simonoku_length = g_simonoku_buffer.length;
+    pair.simonoku_start = g_simonoku_buffer.start;
+    pair.lead = g_kaminoku_lead;
+    if (pair.kaminoku_present) pair.kaminoku = played(g_kaminoku_buffer);
+    if (pair.simonoku_present) pair.simonoku = played(g_simonoku_buffer);
+    return pair;
+}
+
+// The recordings of the extreme-value tables: the test voice's card 5 (22.05 kHz mono), or card 5
+// replaced by a tone of 44.1 kHz stereo, which takes the time-scaler's path for two channels.
+enum Recording { VOICE_MONO, TONE_STEREO };
+
+static void start_with(const char* folder, Recording recording)
+{
+    start(folder);
+    if (recording != TONE_STEREO) return;
+    // Encoded once, so that every case starts from the same bytes.
+    static Bytes ogg;
+    if (ogg.empty()) {
+        PcmFormat stereo = {16, 44100, 2};
+        std::vector<int32_t> samples(44100 / 5 * 2, 0);  // 0.2 s of silence
+        for (int32_t v : sine(300, 12000, 44100, 44100 / 2)) samples.insert(samples.end(), {v, v / 2});
+        samples.resize(samples.size() + 44100 / 5 * 2, 0);
+        std::string path = scratch_path("extreme-stereo.ogg");
+        ASSERT_TRUE(encode_ogg(path, stereo, pcm16(samples)));
+        ogg = read_bytes(path);
+    }
+    for (const char* name : {"tv_005_1.ogg", "tv_005_2.ogg"})
+        write_bytes(std::string(g_app_paths.base_dir) + "\\@test\\" + name, ogg);
+}
+
+// The pair of card 5 (upper verse, then lower verse) with the value in both halves of the
+// card's row of the table of one kind.
+static PreparedPair prepare_with(AdjustmentKind kind, double value)
+{
+    g_working_tables[kind][5] = {value, value};
+    prepare_pair(1, 1);
+    return prepared_pair();
+}
+
+enum ExtremeOutcome {
+    AS_AT_ZERO,  // exactly the buffers of no adjustment
+    SATURATED,   // the buffers of no adjustment, every loud sample at full scale
+    SILENT,      // the buffers of no adjustment, every sample 0
+    SHORTENED,   // still sounding, but in a fraction of the time
+    NOTHING,     // present, with nothing left to hear
+    ABSENT,      // not prepared, as when memory runs out
+};
+
+static const char* outcome_name(ExtremeOutcome outcome)
+{
+    static const char* names[] = {"as at 0", "saturated", "silent", "shortened", "nothing to hear", "absent"};
+    return names[outcome];
+}
+
+// Checks one prepared pair against the pair of no adjustment.
+static void expect_outcome(ExtremeOutcome outcome, const PreparedPair& got, const PreparedPair& zero)
+{
+    bool present = outcome != ABSENT;
+    EXPECT_EQ(got.kaminoku_present, present);
+    EXPECT_EQ(got.simonoku_present, present);
+    if (!present || !got.kaminoku_present || !got.simonoku_present) return;
+    bool same_shape = outcome == AS_AT_ZERO || outcome == SATURATED || outcome == SILENT;
+    if (same_shape) {
+        EXPECT_EQ(got.kaminoku_length, zero.kaminoku_length);
+        EXPECT_EQ(got.kaminoku_start, zero.kaminoku_start);
+        EXPECT_EQ(got.simonoku_length, zero.simonoku_length);
+        EXPECT_EQ(got.simonoku_start, zero.simonoku_start);
+        EXPECT_EQ(got.lead, zero.lead);
+    }
+    const Bytes* verses[2][2] = {{&got.kaminoku, &zero.kaminoku}, {&got.simonoku, &zero.simonoku}};
+    for (auto& verse : verses) {
+        const Bytes& bytes = *verse[0];
+        const Bytes& reference = *verse[1];
+        std::vector<int32_t> samples = samples16(bytes), before = samples16(reference);
+        size_t loud = 0;
+        for (int32_t s : samples) loud += s >= 327 || s <= -327;
+        switch (outcome) {
+        case AS_AT_ZERO: EXPECT_TRUE(bytes == reference); break;
+        case SATURATED: {
+            ASSERT_EQ(samples.size(), before.size());
+            size_t below_full = 0, wrong = 0;
+            for (size_t i = 0; i < samples.size(); i++) {
+                int32_t s = samples[i], r = before[i];
+                // Louder or at full scale, never turned over, never silenced, never -32768.
+                if ((r == 0) != (s == 0) || (r < 0) != (s < 0) || (s < 0 ? -s : s) < (r < 0 ? -r : r) ||
+                    s == -32768)
+                    wrong++;
+                // The lower verse's gain stops short of its last loud frame (one or two samples).
+                if ((r >= 327 || r <= -327) && s != 32767 && s != -32767) below_full++;
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_LE(below_full, 2u);
+            break;
+        }
+        case SILENT:
+            EXPECT_EQ(bytes.size(), reference.size());
+            EXPECT_EQ(loud, 0u);
+            EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+            break;
+        case SHORTENED: {
+            size_t loud_before = 0;
+            for (int32_t r : before) loud_before += r >= 327 || r <= -327;
+            EXPECT_GT(loud, 0u);
+            EXPECT_LT(loud, loud_before / 5);
+            break;
+        }
+        case NOTHING:
+            EXPECT_EQ(loud, 0u);
+            EXPECT_LE(bytes.size(), reference.size());
+            break;
+        case ABSENT: break;
+        }
+    }
+}
+
+TEST(ClipPreparation, AnyValueInTheTablesGivesASaneClipOrNone)
+{
+    const double inf = HUGE_VAL, nan = std::nan("");
+    struct Case {
+        AdjustmentKind kind;
+        double value;
+        ExtremeOutcome outcome;
+        const char* why;
+    } cases[] = {
+        // Volume: 10^(dB / 20) is infinite, 0 or not a number.
+        {Volume, 50, SATURATED, "+50 dB: 316 times"},
+        {Volume, 1e300, SATURATED, "an infinite factor clips every sample that is not 0"},
+        {Volume, inf, SATURATED, ""},
+        {Volume, -1e9, SILENT, "a factor of 0"},
+        {Volume, -1e300, SILENT, ""},
+        {Volume, -inf, SILENT, ""},
+        {Volume, nan, AS_AT_ZERO, "not a number counts as no adjustment; it once silenced the clip"},
+        // Pitch: the ratio R = 2^(-pitch / 12) is 0, infinite or not a number.
+        {Pitch, 50, SHORTENED, "R = 0.056"},
+        {Pitch, 1e300, NOTHING, "R = 0: no frame is left"},
+        {Pitch, inf, NOTHING, ""},
+        {Pitch, -1e9, ABSENT, "R is infinite"},
+        {Pitch, -1e300, ABSENT, ""},
+        {Pitch, -inf, ABSENT, ""},
+        {Pitch, -61, ABSENT, "more than 32 times the recording"},
+        {Pitch, -100, ABSENT, "322 times the recording: 280 MB and seconds of work for 5 s of 44.1 kHz stereo"},
+        {Pitch, nan, AS_AT_ZERO, "not a number counts as no adjustment; it once left the clip absent"},
+        // Speed: the rate v = 2^(-speed / 12), the same way.
+        {Speed, 50, SHORTENED, "v = 0.056"},
+        {Speed, 1e300, NOTHING, "v = 0: nothing is written"},
+        {Speed, inf, NOTHING, ""},
+        {Speed, -1e9, ABSENT, "v is infinite"},
+        {Speed, -1e300, ABSENT, ""},
+        {Speed, -inf, ABSENT, ""},
+        {Speed, -61, ABSENT, "more than 32 times the recording"},
+        {Speed, -100, ABSENT, "322 times the recording"},
+        {Speed, nan, AS_AT_ZERO, "not a number counts as no adjustment; it once left the clip absent"},
+    };
+    for (Recording recording : {VOICE_MONO, TONE_STEREO}) {
+        start_with("extreme", recording);
+        PreparedPair zero = prepare_with(Volume, 0);
+        ASSERT_TRUE(zero.kaminoku_present && zero.simonoku_present);
+        for (const Case& c : cases) {
+            static const char* kinds[] = {"volume", "pitch", "speed"};
+            SCOPED_TRACE(testing::Message() << (recording == VOICE_MONO ? "mono: " : "stereo: ") << kinds[c.kind] << " "
+                                            << c.value << " (" << outcome_name(c.outcome) << ") " << c.why);
+            start_with("extreme", recording);
+            expect_outcome(c.outcome, prepare_with(c.kind, c.value), zero);
+            EXPECT_TRUE(headless_shown_boxes().empty());
+            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+            // Nothing of it stays behind: back at 0 the pair is as it always was.
+            expect_outcome(AS_AT_ZERO, prepare_with(c.kind, 0), zero);
+        }
+    }
+}
+
+// The bound on what the adjustments may make of a recording: up to 32 times its length, which a
+// pitch or a speed of -60 alone reaches, and in the windows' own range nothing near it.
+TEST(ClipPreparation, AdjustmentsMayLengthenARecordingUpTo32Times)
+{
+    struct Case {
+        double pitch, speed;
+        bool prepared;
+    } cases[] = {
+        {-60, 0, true},      {0, -60, true},      {-30, -29, true},  {-60, 1, true},
+        {-60.01, 0, false},  {0, -60.01, false},  {-31, -30, false}, {-65, 10, false},
+        {-60, -60, false},   // 1024 times: 900 MB and more than a minute of work for 5 s of 44.1 kHz stereo
+        {-4, -4, true},      // the ends of the scroll bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", speed " << c.speed);
+        start("factor");
+        g_working_tables[Pitch][5][0] = c.pitch;
+        g_working_tables[Speed][5][0] = c.speed;
+        prepare_clip(1, KAMINOKU);
+        EXPECT_EQ(g_kaminoku_buffer.data != nullptr, c.prepared);
+        EXPECT_TRUE(headless_shown_boxes().empty());
+    }
+}
+
+// A clip prepared with a value that is not a number hits the cache like any other: "nan" in a
+// table once made every press decode and process its clip again.
+TEST(ClipPreparation, AValueThatIsNotANumberStillHitsTheCache)
+{
+    for (AdjustmentKind kind : {Volume, Pitch, Speed}) {
+        SCOPED_TRACE(kind);
+        start("nan-cache");
+        g_working_tables[kind][5][0] = std::nan("");
+        prepare_clip(1, KAMINOKU);
+        ASSERT_NE(g_kaminoku_buffer.data, nullptr);
+        uint8_t* data = g_kaminoku_buffer.data;
+        g_device_format = {8, 8000, 2};
+        prepare_clip(1, KAMINOKU);
+        EXPECT_EQ(g_kaminoku_buffer.data, data);
+        EXPECT_EQ(g_device_format.sample_rate, 8000);
     }
 }
