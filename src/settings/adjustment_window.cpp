@@ -33,7 +33,7 @@ static const char SAVE_QUESTION[] = "現在の設定を保存してもよろし�
 static const char DISCARD_QUESTION[] = "設定を保存していません\r\n変更を破棄して終了してもよろしいですか？";
 static const char INEXACT_TEXT_ERROR[] = "エラー:数値の入力に使えない文字が含まれています";
 
-static bool valid_kind(AdjustmentKind kind) { return kind >= 0 && kind < ADJUSTMENT_KINDS; }
+static bool valid_kind(AdjustmentKind kind) { return (int)kind >= 0 && (int)kind < (int)ADJUSTMENT_KINDS; }
 
 // The card at a reading position as an index of the tables (0, the prelude poem, for a position
 // with no card).
