@@ -3,7 +3,7 @@
 // plays that verse as it now sounds, saves the voice's file, and asks before it drops unsaved
 // changes.
 #include <cmath>
-#include <thread>
+#include <cstdlib>
 
 #include "adjustment_window_steps.h"
 #include "program_steps.h"
@@ -60,14 +60,12 @@ std::string open_adjustment_window(const RunningProgram& program, const KindWalk
 }
 
 // The upper row's preview, played to its end: the verse as the table now makes it sound.
-PlayedVerse preview_upper_verse(const TestFolder& folder, const std::string& window, const KindWalk& kind)
+PlayedVerse preview_upper_verse(const TestFolder& folder, const std::string& window, const WindowTexts& layout)
 {
     size_t n = capture_files(folder.audio).size();
-    click_control(window, kind.caption, ADJUST_UPPER_PREVIEW);
-    PlayedVerse verse = played_verse(folder, n);
-    // The preview has ended once the device is closed again; only then does the button play anew.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return verse;
+    click_control(window, layout, ADJUST_UPPER_PREVIEW);
+    // Once the device is closed again the preview has ended, and the button plays anew.
+    return played_verse(folder, n);
 }
 
 // Opens the kind's window, checks what it shows, changes the upper verse of card 5 by scroll bar
@@ -101,16 +99,20 @@ std::pair<PlayedVerse, PlayedVerse> walk(const TestFolder& folder, const Running
     EXPECT_EQ(placed.y, kind.bottom ? main.y + main.height : main.y);
     screenshot(*window, (e2e_work_dir() / (std::string("adjustment-window-") + kind.file + ".png")).string());
 
-    PlayedVerse before = preview_upper_verse(folder, *window, kind);
+    PlayedVerse before = preview_upper_verse(folder, *window, texts);
 
-    for (int i = 0; i < kind.clicks; i++) click_control(*window, kind.caption, ADJUST_UPPER_SCROLL, kind.click);
+    for (int i = 0; i < kind.clicks; i++) click_control(*window, texts, ADJUST_UPPER_SCROLL, kind.click);
     wait_for_control_text(kind.caption, ADJUST_UPPER_VALUE, kind.scrolled);
-    EXPECT_EQ(control_text(tool_window_texts(kind.caption), ADJUST_LOWER_VALUE), "0.0");
-    type_into_edit(*window, kind.caption, ADJUST_UPPER_VALUE, kind.typed);
-    PlayedVerse after = preview_upper_verse(folder, *window, kind);
+    WindowTexts scrolled = tool_window_texts(kind.caption);
+    EXPECT_EQ(control_text(scrolled, ADJUST_LOWER_VALUE), "0.0");
+    if (const ControlText* moved = find_control(scrolled, ADJUST_UPPER_SCROLL)) {
+        EXPECT_EQ(moved->scroll_position, (int)std::lround(atof(kind.scrolled) * 10));
+    }
+    type_into_edit(*window, texts, ADJUST_UPPER_VALUE, kind.typed);
+    PlayedVerse after = preview_upper_verse(folder, *window, texts);
 
     // Saved: the voice's file holds the one value that differs from 0.
-    click_control(*window, kind.caption, ADJUST_SAVE);
+    click_control(*window, texts, ADJUST_SAVE);
     ShownQuestion save = wait_for_question("確認");
     EXPECT_EQ(save.text, SAVE_QUESTION);
     if (!save.window.empty()) press_keys(save.window, {"y"});
@@ -119,8 +121,8 @@ std::pair<PlayedVerse, PlayedVerse> walk(const TestFolder& folder, const Running
         << kind.file << " holds \"" << read_file(file) << "\"";
 
     // A change not saved: closing asks, and Yes drops it.
-    type_into_edit(*window, kind.caption, ADJUST_UPPER_VALUE, "2");
-    click_control(*window, kind.caption, ADJUST_CLOSE);
+    type_into_edit(*window, texts, ADJUST_UPPER_VALUE, "2");
+    click_control(*window, texts, ADJUST_CLOSE);
     ShownQuestion discard = wait_for_question("確認");
     EXPECT_EQ(discard.text, DISCARD_QUESTION);
     if (!discard.window.empty()) press_keys(discard.window, {"y"});
@@ -139,7 +141,7 @@ std::pair<PlayedVerse, PlayedVerse> walk(const TestFolder& folder, const Running
 // Closing without changes asks nothing.
 void close_without_question(const std::string& window, const KindWalk& kind)
 {
-    click_control(window, kind.caption, ADJUST_CLOSE);
+    click_control(window, tool_window_texts(kind.caption), ADJUST_CLOSE);
     EXPECT_TRUE(tool_window_closes(kind.caption, WINDOW_WAIT)) << "the window did not close";
     EXPECT_TRUE(message_boxes().empty());
 }

@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 
 #include "audio_capture.h"
 #include "program_steps.h"
 #include "tool_window_steps.h"
 #include "x11_desktop.h"
 
-bool click_control(const std::string& window, const std::string& caption, int id, ClickPlace place)
+bool click_control(const std::string& window, const WindowTexts& layout, int id, ClickPlace place)
 {
-    WindowTexts texts = tool_window_texts(caption);
-    const ControlText* control = find_control(texts, id);
-    EXPECT_NE(control, nullptr) << "\"" << caption << "\" shows no control " << id;
+    const ControlText* control = find_control(layout, id);
+    EXPECT_NE(control, nullptr) << "\"" << layout.caption << "\" shows no control " << id;
     if (!control) return false;
     int y = control->top + control->height / 2;
     int x = control->left + control->width / 2;
@@ -33,22 +34,52 @@ bool wait_for_control_text(const std::string& caption, int id, const std::string
     return done;
 }
 
-bool type_into_edit(const std::string& window, const std::string& caption, int id, const std::string& text)
+bool type_into_edit(const std::string& window, const WindowTexts& layout, int id, const std::string& text)
 {
-    if (!click_control(window, caption, id)) return false;
+    if (!click_control(window, layout, id)) return false;
     press_keys(window, {"End", "shift+Home"});
     type_into_tool_window(window, text);
-    return wait_for_control_text(caption, id, text);
+    return wait_for_control_text(layout.caption, id, text);
+}
+
+// Whether the capture file is whole: the device was closed and the sound system wrote the final
+// sizes into its header (the file's size less the 8 bytes before them).
+static bool capture_closed(const fs::path& path)
+{
+    std::error_code error;
+    uintmax_t size = fs::file_size(path, error);
+    if (error || size < 12) return false;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[8] = {};
+    if (!in.read((char*)head, 8)) return false;
+    uint32_t riff_size = head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24;
+    return riff_size == size - 8;
 }
 
 PlayedVerse played_verse(const TestFolder& folder, size_t n)
 {
     PlayedVerse verse;
-    std::vector<Sound> sounds = wait_for_sounds(folder, n, 1);
-    std::vector<fs::path> files = capture_files(folder.audio);
+    // A preview closes the device as soon as its verse has played, so no silence need follow the
+    // sound: the file is done when the device is closed, or at the latest when it stops growing.
     CapturedSound sound;
+    std::vector<Sound> sounds;
+    uintmax_t last_size = 0;
+    int unchanged = 0;
+    wait_until(
+        [&] {
+            std::vector<fs::path> files = capture_files(folder.audio);
+            if (files.size() <= n || !read_capture(files[n], &sound)) return false;
+            sounds = sounds_in(sound);
+            std::error_code error;
+            uintmax_t size = fs::file_size(files[n], error);
+            unchanged = size == last_size ? unchanged + 1 : 0;
+            last_size = size;
+            // 50 ms a look: a second without growth.
+            return !sounds.empty() && (capture_closed(files[n]) || unchanged >= 20);
+        },
+        STEP_WAIT);
     EXPECT_FALSE(sounds.empty()) << "capture " << n << " holds no sound";
-    if (sounds.empty() || files.size() <= n || !read_capture(files[n], &sound)) return verse;
+    if (sounds.empty()) return verse;
     const Sound& first = sounds[0];
     double sum = 0;
     int crossings = 0;

@@ -31,9 +31,10 @@ enum ClickPlace {
     CLICK_RIGHT_SHAFT,  // its shaft near the right arrow, right of the thumb: one page step
 };
 
-// Clicks the control of the window with this caption (X window id `window`) with the mouse.
-// False (and the test has failed) when the window shows no such control.
-bool click_control(const std::string& window, const std::string& caption, int id, ClickPlace place = CLICK_MIDDLE);
+// Clicks a control of the window (X window id `window`) with the mouse, where `layout` (the
+// window's texts, read once: the controls do not move) places it. False (and the test has
+// failed) when the window has no such control.
+bool click_control(const std::string& window, const WindowTexts& layout, int id, ClickPlace place = CLICK_MIDDLE);
 
 // Waits for the control's text to read `expected`; false (and the test has failed) on time-out,
 // with the text it had.
@@ -41,7 +42,7 @@ bool wait_for_control_text(const std::string& caption, int id, const std::string
 
 // Clicks into an edit box of the window, replaces its whole text by `text` as the keyboard would
 // and waits for the box to show it.
-bool type_into_edit(const std::string& window, const std::string& caption, int id, const std::string& text);
+bool type_into_edit(const std::string& window, const WindowTexts& layout, int id, const std::string& text);
 
 // The verse a preview played: its first sound in the n-th capture file.
 struct PlayedVerse {
