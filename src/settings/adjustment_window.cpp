@@ -243,16 +243,17 @@ static void move_to_chosen_card(WindowHandle window)
 }
 
 // "保存": asks, then writes the working table to the voice's file and takes it as saved. A
-// failed write is reported; the table counts as saved either way, as the user chose to save it.
+// failed write is reported and the changes stay unsaved, so that closing still asks before they
+// are thrown away.
 static void save_table(WindowHandle window, AdjustmentKind kind)
 {
     if (message_box(window, SAVE_QUESTION, "確認", BOX_YESNO) != ANSWER_YES) return;
-    bool written = save_adjustments(ADJUSTMENT_FILE_NAMES[kind], g_working_tables[kind], 0.0);
-    g_saved_copies[kind] = g_working_tables[kind];
-    if (!written) {
-        std::string text = std::string("エラー:[") + ADJUSTMENT_FILE_NAMES[kind] + "]を保存できませんでした";
-        message_box(window, text.c_str(), "エラー", BOX_OK);
+    if (save_adjustments(ADJUSTMENT_FILE_NAMES[kind], g_working_tables[kind], 0.0)) {
+        g_saved_copies[kind] = g_working_tables[kind];
+        return;
     }
+    std::string text = std::string("エラー:[") + ADJUSTMENT_FILE_NAMES[kind] + "]を保存できませんでした";
+    message_box(window, text.c_str(), "エラー", BOX_OK);
 }
 
 // Whether two tables hold the same values (a value that is not a number equals nothing).

@@ -621,7 +621,7 @@ TEST(AdjustmentWindow, SaveAsksThenWritesTheVoicesFileAndClosingAsksNothingMore)
     EXPECT_EQ(g_working_tables[Volume][7][0], 6.0);
 }
 
-TEST(AdjustmentWindow, AFailedSaveIsReportedAndTheTableCountsAsSaved)
+TEST(AdjustmentWindow, AFailedSaveIsReportedAndClosingStillAsksBeforeTheChangesAreLost)
 {
     std::string dir = open_window("adjust-save-fails", 1, Pitch);
     type_value(ADJUST_UPPER_VALUE, "1", Pitch);
@@ -632,9 +632,13 @@ TEST(AdjustmentWindow, AFailedSaveIsReportedAndTheTableCountsAsSaved)
     ASSERT_EQ(headless_shown_boxes().size(), 2u);
     EXPECT_EQ(u8(headless_shown_boxes()[1].text), u8("エラー:[pitch.txt]を保存できませんでした"));
     EXPECT_EQ(u8(headless_shown_boxes()[1].caption), u8("エラー"));
+    // Nothing reached the disk: closing asks, and No keeps the window and the typed value.
+    headless_queue_answer(ANSWER_NO);
     click(Pitch, ADJUST_CLOSE);
-    EXPECT_EQ(headless_shown_boxes().size(), 2u);
-    EXPECT_TRUE(headless_window_destroyed(WINDOW));
+    ASSERT_EQ(headless_shown_boxes().size(), 3u);
+    EXPECT_EQ(u8(headless_shown_boxes()[2].caption), u8("確認"));
+    EXPECT_FALSE(headless_window_destroyed(WINDOW));
+    EXPECT_EQ(g_working_tables[Pitch][(size_t)position_to_card(g_next_position)][0], 1.0);
 }
 
 TEST(AdjustmentWindow, AVoiceChangeOpensTheWindowAgainWithTheNewVoicesTable)
