@@ -10,10 +10,10 @@ dir=${1:?usage: make-fixtures.sh DIR}
 mkdir -p "$dir"
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$dir"
-sox -q -n -r 44100 -c 2 -b 16 tone.wav synth 1.5 sine 440 sine 660 vol 0.5 pad 0.25 0.25
+sox -q -D -n -r 44100 -c 2 -b 16 tone.wav synth 1.5 sine 440 sine 660 vol 0.5 pad 0.25 0.25
 oggenc -Q -q 3 --serial 7 -o tone.ogg tone.wav
 oggdec -Q -b 16 -e 0 -s 1 -o tone.oggdec.wav tone.ogg
-sox -q -n -r 22050 -c 1 -b 16 mono22k.wav synth 1 sine 200-3000 vol 0.7
+sox -q -D -n -r 22050 -c 1 -b 16 mono22k.wav synth 1 sine 200-3000 vol 0.7
 oggenc -Q -q 2 --serial 8 -o mono22k.ogg mono22k.wav
 oggdec -Q -b 16 -e 0 -s 1 -o mono22k.oggdec.wav mono22k.ogg
 bash "$here/make-test-voice.sh" "$dir/voice"

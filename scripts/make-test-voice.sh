@@ -17,7 +17,7 @@ clip() {  # card half destination
     local index=$((2 * card + half - 1))
     local freq=$((400 + 10 * index)) lead tail
     if [ "$half" = 1 ]; then lead=0.30 tail=0.25; else lead=0.15 tail=0.40; fi
-    sox -q -n -r 22050 -c 1 -b 16 -e signed -t raw - synth 0.6 sine "$freq" vol 0.5 fade 0.01 0.6 0.01 \
+    sox -q -D -n -r 22050 -c 1 -b 16 -e signed -t raw - synth 0.6 sine "$freq" vol 0.5 fade 0.01 0.6 0.01 \
         pad "$lead" "$tail" |
         oggenc -Q -q 2 --serial $((1000 + index)) --raw --raw-bits=16 --raw-chan=1 --raw-rate=22050 \
             --raw-endianness=0 -o "$out" -

@@ -407,7 +407,8 @@ TEST(Preview, PlaysThePitchAndSpeedJustEdited)
         double recorded = test_clip_frequency(card, c.lower ? 2 : 1);
         EXPECT_NEAR(f0, recorded, recorded * 0.001);
         EXPECT_NEAR(f1 / f0, c.frequency_factor, 0.002);
-        // The 0.6 s tone, to within a few milliseconds.
-        EXPECT_NEAR(sounding_seconds(changed) / sounding_seconds(plain), c.length_factor, 0.01);
+        // The 0.6 s tone: the time-scaling keeps whole pitch periods, so its sounding length is
+        // right to a few periods (within 2 %; neighbouring steps differ by 6 %).
+        EXPECT_NEAR(sounding_seconds(changed) / sounding_seconds(plain), c.length_factor, 0.02);
     }
 }
