@@ -1,13 +1,28 @@
 #include "app/commands.h"
 
+#include "app/karafuda_command.h"
 #include "app/program.h"
 #include "app/voices.h"
 #include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/memorisation_timer.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
+#include "settings/config_file.h"
+
+// 序歌の下の句を繰り返す: the setting follows the item's check mark and is kept in config.txt.
+// The next preparation of the prelude follows it.
+static void toggle_prelude_repeat()
+{
+    bool on = !has_check_mark(COMMAND_PRELUDE_REPEAT);
+    set_menu_check(COMMAND_PRELUDE_REPEAT, on);
+    g_settings.joka_repeat = on ? 1 : 0;
+    if (!save_setting("JOKA_REPEAT", on ? "1" : "0"))
+        message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+}
 
 // A question in the main window's own form: no caption, Yes and No.
 static bool ask(const char* question)
@@ -42,9 +57,17 @@ bool on_command(int id, int notification)
     case COMMAND_SPEED:
     case COMMAND_CHECK_VOICES:
     case COMMAND_SET_EDITOR:
+    case COMMAND_KARAFUDA_OTHER:
         open_command_window(id);
         return false;
+    case COMMAND_MEMORISATION:
+        memorisation_command();
+        return false;
+    case COMMAND_PRELUDE_REPEAT:
+        toggle_prelude_repeat();
+        return false;
     }
+    if (id >= COMMAND_KARAFUDA_NONE && id <= COMMAND_KARAFUDA_50) karafuda_command(id);
     if (id >= COMMAND_FIRST_VOICE && id <= COMMAND_LAST_VOICE) choose_voice_command(id);
     if (id >= COMMAND_FIRST_SET && id <= COMMAND_LAST_SET) choose_set_command(id);
     return false;

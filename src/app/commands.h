@@ -12,6 +12,12 @@ enum {
     COMMAND_VOLUME = 1008,     // "音量調整(&A)"
     COMMAND_PITCH = 1009,      // "音程調整(&P)"
     COMMAND_SPEED = 1010,      // "速さ調整(&S)"
+    // 設定 › 空札: none, 10, 25, 50 cards (a radio group), and any number through a small window.
+    COMMAND_KARAFUDA_NONE = 1011,
+    COMMAND_KARAFUDA_50 = 1014,
+    COMMAND_KARAFUDA_OTHER = 1015,
+    COMMAND_MEMORISATION = 1016,   // メニュ › "暗記時間(&T)"
+    COMMAND_PRELUDE_REPEAT = 1017, // 設定 › "序歌の下の句を繰り返す(&J)", checked while on
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

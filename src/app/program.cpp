@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/commands.h"
+#include "app/karafuda_command.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -76,6 +79,8 @@ int run_program()
     else
         restart_reading();
     load_all_adjustments();
+    show_karafuda_choice();
+    set_menu_check(COMMAND_PRELUDE_REPEAT, g_settings.joka_repeat != 0);
     set_read_button_text("詠む");
 
     int code = 0;

@@ -12,6 +12,11 @@ struct Settings {
     char default_yomite[128] = "";   // DEFAULT_YOMITE: voice folder name without '@'
     int32_t default_autoread = 4000;      // DEFAULT_AUTOREAD: milliseconds between steps
     int32_t default_fudaset_index = 0;    // DEFAULT_FUDASET_INDEX
+    // Match practice; each off by default.
+    int32_t karafuda = 0;              // KARAFUDA: cards from outside the active set read among it
+    double anki_minutes = 15.0;        // ANKI_MINUTES: the memorisation time before a match
+    double anki_signal_minutes = 2.0;  // ANKI_SIGNAL_MINUTES: its chime this long before the end
+    int32_t joka_repeat = 0;           // JOKA_REPEAT: 1 reads the prelude's lower verse twice
 };
 
 extern Settings g_settings;

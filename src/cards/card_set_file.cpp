@@ -13,8 +13,8 @@
 
 enum { CARD_SET_LINE_MAX = 2047 };  // characters of a piece of a line when rewriting the block
 
-static const char BLOCK_BEGIN[] = "//fudaset_begin";
-static const char BLOCK_END[] = "//fudaset_end";
+const char CARD_SET_BLOCK_BEGIN[] = "//fudaset_begin";
+const char CARD_SET_BLOCK_END[] = "//fudaset_end";
 
 // The next piece of a line from text at pos, as a 2048-byte line buffer receives it: up to 2047
 // characters, with the line feed that ends them. A line feed right after 2047 characters still
@@ -43,9 +43,9 @@ static std::string lines_outside_block(const std::string& text)
     size_t pos = 0;
     bool inside = false;
     while (next_line_piece(text, pos, line)) {
-        if (starts_with(line, BLOCK_BEGIN)) {
+        if (starts_with(line, CARD_SET_BLOCK_BEGIN)) {
             inside = true;
-        } else if (starts_with(line, BLOCK_END)) {
+        } else if (starts_with(line, CARD_SET_BLOCK_END)) {
             inside = false;
         } else if (!inside) {
             while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -58,11 +58,11 @@ static std::string lines_outside_block(const std::string& text)
 // The card-set block as the program writes it: the default set's index and one line per set.
 static std::string card_set_block()
 {
-    std::string block = std::string(BLOCK_BEGIN) + "\r\n";
+    std::string block = std::string(CARD_SET_BLOCK_BEGIN) + "\r\n";
     block += "DEFAULT_FUDASET_INDEX = " + std::to_string(g_settings.default_fudaset_index) + "\r\n";
     for (const Fudaset& set : g_fudaset_list)
         block += std::string("FUDASET = ") + (set.locked ? '1' : '0') + ":" + set.title + ":" + set.kimariji_text + "\r\n";
-    block += std::string(BLOCK_END) + "\r\n";
+    block += std::string(CARD_SET_BLOCK_END) + "\r\n";
     return block;
 }
 

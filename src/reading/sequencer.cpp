@@ -7,6 +7,7 @@
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "reading/export.h"
+#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/wave_output.h"
 
@@ -133,6 +134,8 @@ void on_timer(int id)
         // While an export runs the worker alone sets the playback state.
         if (!g_export_running) g_playback_state = Idle;
         press_read();
+    } else if (id == TIMER_MEMORISATION) {
+        memorisation_timer_tick();
     } else if (id == TIMER_START_DELAY) {
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.

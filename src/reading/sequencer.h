@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2 };
+enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2, TIMER_MEMORISATION = 3 };
 
 // One step: the lower verse of the card read last, the pause, the upper verse of the next.
 // Stops a step whose lower verse is being prepared or played; ignored during the upper verse

@@ -7,6 +7,7 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "cards/card_set_file.h"
 #include "cards/card_sets.h"
 #include "platform/platform.h"
 
@@ -40,7 +41,7 @@ static void store_card_set(const std::string& value)
     g_fudaset_list.push_back(set);
 }
 
-// Tells the user about a key that is none of the nine (no owner: the main window does not
+// Tells the user about a key the program does not know (no owner: the main window does not
 // exist yet).
 static void report_unknown_key(const std::string& key)
 {
@@ -60,6 +61,10 @@ static bool store_setting(const std::string& key, const std::string& value)
     else if (key == "DEFAULT_AUTOREAD") store_int(g_settings.default_autoread, value);
     else if (key == "DEFAULT_FUDASET_INDEX") store_int(g_settings.default_fudaset_index, value);
     else if (key == "FUDASET") store_card_set(value);
+    else if (key == "KARAFUDA") store_int(g_settings.karafuda, value);
+    else if (key == "ANKI_MINUTES") store_real(g_settings.anki_minutes, value);
+    else if (key == "ANKI_SIGNAL_MINUTES") store_real(g_settings.anki_signal_minutes, value);
+    else if (key == "JOKA_REPEAT") store_int(g_settings.joka_repeat, value);
     else return false;
     return true;
 }
@@ -81,3 +86,61 @@ void load_config()
     fclose(file);
 }
 
+
+// The key of a line as load_config finds it: blanks removed, the comment cut, up to the first
+// '=' ("" when the line sets nothing).
+static std::string key_of_line(const std::string& raw)
+{
+    std::string line;
+    for (char c : raw)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') line += c;
+    size_t comment = line.find("//");
+    if (comment != std::string::npos) line.resize(comment);
+    size_t equals = line.find('=');
+    return equals == std::string::npos ? std::string() : line.substr(0, equals);
+}
+
+bool save_setting(const char* key, const std::string& value)
+{
+    std::string old_text;
+    FILE* file = open_file(g_app_paths.config_path, "rb");
+    if (file) {
+        // The bytes as they are: every line but the setting's own is written back unchanged.
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) old_text.append(buffer, got);
+        bool failed = ferror(file) != 0;
+        fclose(file);
+        if (failed) return false;
+    } else if (path_exists(g_app_paths.config_path)) {
+        return false;
+    }
+    std::string new_line = std::string(key) + " = " + value + "\r\n";
+    std::string text;
+    bool replaced = false;
+    size_t block = std::string::npos;
+    for (size_t pos = 0; pos < old_text.size();) {
+        size_t end = old_text.find('\n', pos);
+        end = end == std::string::npos ? old_text.size() : end + 1;
+        std::string line = old_text.substr(pos, end - pos);
+        pos = end;
+        if (key_of_line(line) == key) {
+            text += new_line;
+            replaced = true;
+            continue;
+        }
+        if (block == std::string::npos && line.compare(0, strlen(CARD_SET_BLOCK_BEGIN), CARD_SET_BLOCK_BEGIN) == 0)
+            block = text.size();
+        text += line;
+    }
+    if (!replaced) {
+        // A new line goes above the card-set block, which the program keeps at the end.
+        size_t at = block == std::string::npos ? text.size() : block;
+        if (at > 0 && text[at - 1] != '\n') {
+            text.insert(at, "\r\n");
+            at += 2;
+        }
+        text.insert(at, new_line);
+    }
+    return write_user_file(g_app_paths.config_path, text);
+}

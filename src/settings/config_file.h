@@ -2,6 +2,14 @@
 // ever rewritten (save_card_sets, cards/card_set_file.h).
 #pragma once
 
+#include <string>
+
 // Reads config.txt (config_path) into g_settings and appends its card sets to g_fudaset_list.
 // A missing file leaves the defaults silently; an unknown key shows a message and is skipped.
 void load_config();
+
+// Sets one setting in config.txt, as a menu command that changes it does: every line that sets
+// the key becomes "KEY = value" (CR LF); without one, the line goes above the card-set block, or
+// at the end. Every other byte of the file stays as it was. The file is replaced in one step, and
+// made when there is none; false, the old file whole, when it cannot be read or written.
+bool save_setting(const char* key, const std::string& value);

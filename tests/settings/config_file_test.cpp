@@ -66,6 +66,10 @@ void expect_settings(const Settings& want, const std::string& input)
         << u8(got.default_yomite) << " / " << u8(want.default_yomite);
     EXPECT_EQ(got.default_autoread, want.default_autoread);
     EXPECT_EQ(got.default_fudaset_index, want.default_fudaset_index);
+    EXPECT_EQ(got.karafuda, want.karafuda);
+    EXPECT_EQ(got.anki_minutes, want.anki_minutes);
+    EXPECT_EQ(got.anki_signal_minutes, want.anki_signal_minutes);
+    EXPECT_EQ(got.joka_repeat, want.joka_repeat);
 }
 
 // --- read_compact_line --------------------------------------------------------------------------
@@ -447,6 +451,69 @@ TEST_F(ConfigFile, UnreadableFileIsNotRewritten)
     EXPECT_EQ(boxes[0].text, "コンフィグファイル読み込みエラー");
     EXPECT_TRUE(path_exists(config.c_str()));
     EXPECT_FALSE(file_exists(user_file_temporary_path(config.c_str())));
+}
+
+// --- save_setting ---------------------------------------------------------------------------------
+
+TEST_F(ConfigFile, MatchPracticeKeysAreReadWithoutAMessage)
+{
+    load("KARAFUDA = 25\r\nANKI_MINUTES = 0.5 // short, for practice\r\nANKI_SIGNAL_MINUTES=0.25\r\nJOKA_REPEAT = 1\r\n");
+    Settings want;
+    want.karafuda = 25;
+    want.anki_minutes = 0.5;
+    want.anki_signal_minutes = 0.25;
+    want.joka_repeat = 1;
+    expect_settings(want, "match practice keys");
+    EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+TEST_F(ConfigFile, SavingASettingChangesOnlyItsOwnLines)
+{
+    const std::string block = "//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 1\r\nFUDASET = 1:全て:あ\r\nFUDASET = 0:赤:あき\r\n//fudaset_end\r\n";
+    struct Case {
+        const char* name;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"replaced where it stands, comments and odd line ends kept",
+         "// 練習用\r\nMA_SIMONOKU = 1.5\nKARAFUDA = 10 // 空札\r\n\tTHRESHOLD=0.02\r\n" + block,
+         "// 練習用\r\nMA_SIMONOKU = 1.5\nKARAFUDA = 25\r\n\tTHRESHOLD=0.02\r\n" + block},
+        {"every line of the key", "KARAFUDA=1\r\nX // KARAFUDA=2\r\nKA RA FUDA = 3\r\n",
+         "KARAFUDA = 25\r\nX // KARAFUDA=2\r\nKARAFUDA = 25\r\n"},
+        {"added above the card-set block", "MA_SIMONOKU = 1.5\r\n" + block, "MA_SIMONOKU = 1.5\r\nKARAFUDA = 25\r\n" + block},
+        {"added at the end, after a last line without its line feed", "MA_SIMONOKU = 1.5", "MA_SIMONOKU = 1.5\r\nKARAFUDA = 25\r\n"},
+        {"a commented-out line is not the setting", "//KARAFUDA = 10\r\n", "//KARAFUDA = 10\r\nKARAFUDA = 25\r\n"},
+        {"an empty file", "", "KARAFUDA = 25\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(config, c.before);
+        EXPECT_TRUE(save_setting("KARAFUDA", "25"));
+        EXPECT_EQ(read_bytes(config), bytes_of(c.after));
+        load(c.after);
+        EXPECT_EQ(g_settings.karafuda, 25);
+        EXPECT_TRUE(headless_shown_boxes().empty());
+    }
+}
+
+TEST_F(ConfigFile, SavingASettingMakesAMissingFileAndLeavesAnUnreadableOneAlone)
+{
+    EXPECT_TRUE(save_setting("JOKA_REPEAT", "1"));
+    EXPECT_EQ(read_bytes(config), bytes_of("JOKA_REPEAT = 1\r\n"));
+
+    ASSERT_TRUE(delete_file(config.c_str()));
+    ASSERT_TRUE(make_folder(config.c_str()));
+    EXPECT_FALSE(save_setting("JOKA_REPEAT", "0"));
+    EXPECT_FALSE(file_exists(user_file_temporary_path(config.c_str())));
+}
+
+TEST_F(ConfigFile, AFailedSettingSaveLeavesTheOldFileWhole)
+{
+    const std::string old_file = "KARAFUDA = 10\r\n//fudaset_begin\r\n//fudaset_end\r\n";
+    write_text(config, old_file);
+    ASSERT_TRUE(make_folder(user_file_temporary_path(config.c_str()).c_str()));
+    EXPECT_FALSE(save_setting("KARAFUDA", "50"));
+    EXPECT_EQ(read_bytes(config), bytes_of(old_file));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_TIMER:
-        if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY) on_timer((int)wparam);
+        if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY || wparam == TIMER_MEMORISATION) on_timer((int)wparam);
         return FALSE;
     case MM_JOY1BUTTONDOWN:
         press_read();
@@ -168,6 +168,9 @@ void open_command_window(int command)
         break;
     case COMMAND_SET_EDITOR:
         open_set_editor();
+        break;
+    case COMMAND_KARAFUDA_OTHER:
+        run_karafuda_dialog();
         break;
     }
 }

@@ -1,0 +1,4 @@
+#include "reading/memorisation_timer.h"
+
+void memorisation_command() {}
+void memorisation_timer_tick() {}
