@@ -8,11 +8,11 @@
 #include "platform/win32_wave.h"
 
 static HWAVEOUT g_device;
-static WAVEHDR g_headers[2];
+static WAVEHDR g_headers[WAVE_HEADER_COUNT];
 
 int wave_header_id(const void* header)
 {
-    for (int id = 0; id < 2; id++)
+    for (int id = 0; id < WAVE_HEADER_COUNT; id++)
         if (header == &g_headers[id]) return id;
     return -1;
 }
@@ -37,7 +37,7 @@ bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
 
 bool wave_device_write(int header, const uint8_t* data, uint32_t length)
 {
-    if (!g_device || header < 0 || header > 1) return false;
+    if (!g_device || header < 0 || header >= WAVE_HEADER_COUNT) return false;
     WAVEHDR& h = g_headers[header];
     h = WAVEHDR{};
     h.lpData = (LPSTR)data;
@@ -53,7 +53,7 @@ bool wave_device_write(int header, const uint8_t* data, uint32_t length)
 
 void wave_device_unprepare(int header)
 {
-    if (!g_device || header < 0 || header > 1) return;
+    if (!g_device || header < 0 || header >= WAVE_HEADER_COUNT) return;
     WAVEHDR& h = g_headers[header];
     if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(g_device, &h, sizeof h);
 }
@@ -62,8 +62,7 @@ void wave_device_close()
 {
     if (!g_device) return;
     waveOutReset(g_device);
-    wave_device_unprepare(KAMINOKU_HEADER);
-    wave_device_unprepare(SIMONOKU_HEADER);
+    for (int header = 0; header < WAVE_HEADER_COUNT; header++) wave_device_unprepare(header);
     waveOutClose(g_device);
     g_device = nullptr;
 }

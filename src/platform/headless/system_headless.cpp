@@ -18,7 +18,7 @@ static std::vector<HeadlessWaveWrite> g_wave_writes;
 static std::vector<int> g_wave_unprepares;
 static std::vector<int> g_wave_playing;
 static std::vector<int> g_wave_notices;
-static bool g_wave_prepared[2];
+static bool g_wave_prepared[WAVE_HEADER_COUNT];
 
 static std::string g_executable, g_current_folder;
 static bool g_other_instance, g_instance_held;
@@ -41,7 +41,7 @@ void headless_reset_system()
     g_wave_unprepares.clear();
     g_wave_playing.clear();
     g_wave_notices.clear();
-    g_wave_prepared[0] = g_wave_prepared[1] = false;
+    for (bool& prepared : g_wave_prepared) prepared = false;
     g_executable.clear();
     g_current_folder.clear();
     g_other_instance = g_instance_held = false;
@@ -112,7 +112,7 @@ bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
 
 bool wave_device_write(int header, const uint8_t* data, uint32_t length)
 {
-    if (!g_wave_open || g_wave_fail_write || header < 0 || header > 1) return false;
+    if (!g_wave_open || g_wave_fail_write || header < 0 || header >= WAVE_HEADER_COUNT) return false;
     g_wave_prepared[header] = true;
     g_wave_writes.push_back({header, std::vector<uint8_t>(data, data + length)});
     g_wave_playing.push_back(header);
@@ -121,7 +121,7 @@ bool wave_device_write(int header, const uint8_t* data, uint32_t length)
 
 void wave_device_unprepare(int header)
 {
-    if (header < 0 || header > 1) return;
+    if (header < 0 || header >= WAVE_HEADER_COUNT) return;
     g_wave_unprepares.push_back(header);
     g_wave_prepared[header] = false;
 }
@@ -132,7 +132,7 @@ void wave_device_close()
     // The reset returns every header still playing, each with its notice.
     for (int header : g_wave_playing) g_wave_notices.push_back(header);
     g_wave_playing.clear();
-    for (int header = 0; header < 2; header++)
+    for (int header = 0; header < WAVE_HEADER_COUNT; header++)
         if (g_wave_prepared[header]) wave_device_unprepare(header);
     g_wave_open = false;
     g_wave_closes++;
