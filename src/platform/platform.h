@@ -130,7 +130,7 @@ void kill_timer(int id);
 void menu_bar_enable(bool enabled);
 
 // --- The wave device -----------------------------------------------------------------------------
-// One output device, opened in one PCM format, with two headers (buffers in flight). Every
+// One output device, opened in one PCM format, with three headers (buffers in flight). Every
 // header the device finishes, or that a reset returns, comes back to the main window as an
 // end-of-buffer notice carrying the header's id, in the order they were written. The chime's
 // header carries a sound of its own (the memorisation timer's), never a verse.
