@@ -14,6 +14,7 @@
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/memorisation_timer.h"
 #include "reading/preview.h"
 #include "reading/restart_reading.h"
 #include "reading/wave_output.h"
@@ -88,6 +89,8 @@ int run_program()
         code = refuse_to_run("エラー:ウィンドウへの操作を受け取れなくなりました。終了します。\r\n[" + failure + "]",
                              "the message loop failed: " + failure);
 
+    // A memorisation countdown ends with the window (its timer with it); no chime follows.
+    stop_memorisation();
     // The device may still be playing the buffers when the user quits during a reading.
     stop_wave_output();
     free_clip_buffers();

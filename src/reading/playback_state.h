@@ -9,6 +9,8 @@ enum PlaybackState : int32_t {
     ReadingKaminoku = 1,
     PreviewKaminoku = -1,
     PreviewSimonoku = -2,
+    // The memorisation timer's chime plays (no verse: the clip buffers are not on the device).
+    Chime = 3,
 };
 
 enum PlaybackMode : int32_t { Reading = 0, KaminokuOnly = 1, SimonokuOnly = 2 };

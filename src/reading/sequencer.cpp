@@ -60,6 +60,8 @@ void press_read()
         kill_timer(TIMER_START_DELAY);
         return;
     }
+    // During the memorisation time a press only asks whether to stop it.
+    if (memorisation_takes_press()) return;
     // A press cancels the start delay and the auto-read wait.
     kill_timer(TIMER_AUTO_READ);
     kill_timer(TIMER_START_DELAY);
@@ -153,6 +155,15 @@ void on_wave_done(int header)
 {
     // Buffers returned by the reset of a stopped playback belong to no step.
     if (!accept_wave_notice(header)) return;
+    // The memorisation timer's chime is no verse: its end only closes the device and lets the
+    // timer go on.
+    if (header == CHIME_HEADER) {
+        if (g_playback_state == Chime) {
+            stop_wave_output();
+            memorisation_chime_over();
+        }
+        return;
+    }
     switch (g_playback_state) {
     case ReadingSimonoku:
         // The lower verse and its pause have played; the upper verse follows, if it went out.
@@ -173,6 +184,7 @@ void on_wave_done(int header)
         stop_wave_output();
         break;
     case Idle:
+    case Chime:
         break;
     }
 }

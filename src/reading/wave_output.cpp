@@ -77,6 +77,19 @@ void stop_wave_output()
     g_stale += g_pending.exchange(0);
 }
 
+bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate)
+{
+    stop_wave_output();
+    if (!pcm || bytes == 0 || !wave_device_open(16, sample_rate, 1)) return false;
+    if (!wave_device_write(CHIME_HEADER, pcm, bytes)) {
+        wave_device_close();
+        return false;
+    }
+    g_pending++;
+    g_playback_state = Chime;
+    return true;
+}
+
 bool accept_wave_notice(int)
 {
     if (g_stale > 0) {

@@ -15,6 +15,13 @@ void queue_buffers(PlaybackMode mode);
 // causes are ignored when they arrive.
 void stop_wave_output();
 
+// Plays a sound of the program's own alone (the memorisation timer's chime), from its own bytes
+// of 16-bit mono PCM at the rate: the device, stopped first, is opened in that format and given
+// them on the chime's header; PlaybackState becomes Chime. The clip buffers and the device format
+// of the verses stay as they were. false (and Idle, the device closed) when the device cannot be
+// opened or refuses the sound: a chime is not worth ending the program for.
+bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate);
+
 // Whether an end-of-buffer notice belongs to the current playback (true) or to one that was
 // stopped (false, to be ignored). Called once for every notice.
 bool accept_wave_notice(int header);
