@@ -5,9 +5,11 @@
 
 #include "app/commands.h"
 #include "app/program.h"
+#include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
@@ -140,4 +142,59 @@ TEST(MainWindowCommands, ButtonFontFollowsTheWindowHeightInSteps)
         int height, font;
     } cases[] = {{0, 10}, {31, 10}, {32, 21}, {63, 21}, {64, 32}, {95, 32}, {96, 42}, {100, 42}, {127, 42}, {1000, 341}};
     for (const Case& c : cases) EXPECT_EQ(button_font_height(c.height), c.font) << c.height;
+}
+
+// 設定 › 序歌の下の句を繰り返す: the check mark, the setting and its line of config.txt change
+// together, every other byte of the file stays, and the next reading of the prelude follows.
+TEST(MainWindowCommands, PreludeRepeatFlipsItsMarkTheSettingAndItsLineOfTheConfigFile)
+{
+    start_window("prelude-repeat");
+    use_test_voice(true);
+    // The item as the resource script places it in 設定, unless the test menu has it already.
+    if (!set_menu_check(COMMAND_PRELUDE_REPEAT, false)) {
+        HeadlessMenuItem item;
+        item.command = COMMAND_PRELUDE_REPEAT;
+        item.text = "序歌の下の句を繰り返す(&J)";
+        headless_menu()[1].popup.push_back(item);
+    }
+    const std::string block = "//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 0\r\nFUDASET = 0:赤:あき\r\n//fudaset_end\r\n";
+    const std::string before = "// 練習用\r\nMA_SIMONOKU = 0.5 // 間\r\n" + block;
+    write_text(g_app_paths.config_path, before);
+    ASSERT_FALSE(has_check_mark(COMMAND_PRELUDE_REPEAT));
+
+    struct Step {
+        bool on;
+        std::string file;
+    } steps[] = {
+        {true, "// 練習用\r\nMA_SIMONOKU = 0.5 // 間\r\nJOKA_REPEAT = 1\r\n" + block},
+        {false, "// 練習用\r\nMA_SIMONOKU = 0.5 // 間\r\nJOKA_REPEAT = 0\r\n" + block},
+        {true, "// 練習用\r\nMA_SIMONOKU = 0.5 // 間\r\nJOKA_REPEAT = 1\r\n" + block},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.on ? "on" : "off");
+        EXPECT_FALSE(on_command(COMMAND_PRELUDE_REPEAT, 0));
+        EXPECT_EQ(has_check_mark(COMMAND_PRELUDE_REPEAT), step.on);
+        EXPECT_EQ(g_settings.joka_repeat, step.on ? 1 : 0);
+        EXPECT_EQ(read_bytes(g_app_paths.config_path), bytes_of(step.file));
+        EXPECT_TRUE(headless_shown_boxes().empty());
+    }
+
+    // The first press reads the prelude's upper verse, its lower verse and the lower verse again.
+    on_command(ITEM_READ_BUTTON, NOTIFY_CLICKED);
+    ASSERT_NE(g_simonoku_buffer.data, nullptr);
+    Bytes simonoku(g_simonoku_buffer.data + g_simonoku_buffer.start, g_simonoku_buffer.data + g_simonoku_buffer.length);
+    EXPECT_EQ(clips_of(loud_segments(simonoku)), (std::vector<ClipId>{{0, 1}, {0, 2}, {0, 2}}));
+
+    // A config.txt that cannot be rewritten: the error, the old file whole; the mark and the
+    // setting still follow the command for this run.
+    std::string saved = read_text(g_app_paths.config_path);
+    ASSERT_TRUE(make_folder(user_file_temporary_path(g_app_paths.config_path).c_str()));
+    EXPECT_FALSE(on_command(COMMAND_PRELUDE_REPEAT, 0));
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8("コンフィグファイル書き込みエラー"));
+    EXPECT_EQ(u8(headless_shown_boxes()[0].caption), u8("エラー"));
+    EXPECT_EQ(headless_shown_boxes()[0].owner, TEST_MAIN_WINDOW);
+    EXPECT_EQ(read_text(g_app_paths.config_path), saved);
+    EXPECT_FALSE(has_check_mark(COMMAND_PRELUDE_REPEAT));
+    EXPECT_EQ(g_settings.joka_repeat, 0);
 }
