@@ -27,6 +27,7 @@ PcmFormat g_device_format;
 struct ClipCache {
     char path[PATH_SIZE] = "";
     double pitch = 0, volume = 0, speed = 0;
+    bool repeat = false;  // the prelude's lower verse was asked for twice (JOKA_REPEAT)
 };
 static ClipCache g_caches[2];  // by half - 1
 
@@ -223,6 +224,83 @@ static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32
     return true;
 }
 
+// What the shaping of a clip needs of its format and of the settings, in bytes.
+struct Shaping {
+    int bits, channels;
+    int32_t frame;
+    int64_t threshold;
+    int32_t tenth_bytes, fade_out_bytes;
+    double gain;
+};
+
+// A lower verse as shaped: offsets into its block.
+struct ShapedLowerVerse {
+    int32_t head;   // the first loud frame (or the first whole frame at or above the recording's end)
+    int32_t start;  // where it is played from: a tenth of a second before head, or 0
+    int32_t tail;   // the last loud frame before the fade-out (0 when none)
+    int32_t last;   // the last frame still loud after the fade-out (-frame when none)
+};
+
+// Shapes the lower verse of out_length recorded bytes at data: faded in over the tenth of a
+// second before its first loud frame, faded out over the SIMONOKU_FADEOUT before its last, then
+// `silence` bytes of silence from its last loud frame on (none when not positive; the block must
+// hold them), and its volume applied.
+static ShapedLowerVerse shape_lower_verse(uint8_t* data, int32_t out_length, int32_t silence, const Shaping& s)
+{
+    ShapedLowerVerse verse;
+    verse.head = find_first_loud(data, out_length, s.bits, s.channels, s.threshold);
+    verse.start = verse.head - s.tenth_bytes > 0 ? verse.head - s.tenth_bytes : 0;
+    fade_in_range(verse.start, verse.head, data, s.bits, s.channels);
+    verse.tail = find_last_loud(data, out_length - s.frame, s.bits, s.channels, s.threshold);
+    bool sounds = verse.tail >= 0;
+    if (!sounds) verse.tail = 0;
+    fade_out_range(verse.tail - s.fade_out_bytes, verse.tail, data, s.bits, s.channels);
+    if (silence > 0) fill_silence(data + verse.tail, (size_t)silence, s.bits);
+    // Fading and silencing never make a frame loud: a recording without a loud frame has none
+    // now either, and the search stays inside the recording, which may be empty.
+    verse.last = sounds ? find_last_loud(data, verse.tail, s.bits, s.channels, s.threshold) : -1;
+    if (verse.last < 0) verse.last = -s.frame;
+    apply_gain(0, verse.tail, data, s.bits, s.channels, s.gain);
+    return verse;
+}
+
+// The prelude read the match way (JOKA_REPEAT): its upper verse, the pause, its lower verse, a
+// pause and the lower verse again, then the pause before the upper verse that follows. The
+// joined recording (upper verse, pause, lower verse) fills the first first_area bytes of data
+// (first_length of them recorded) and the lower verse alone the rest from first_area on
+// (repeat_length of them recorded); the repeat is shaped as a lower verse with the kaminoku lead
+// after it, and moved to lie exactly `gap` bytes after the last loud frame of the first lower
+// verse, its tenth-of-a-second fade-in played within that silence (as far as it fits), as an
+// upper verse's lead is played within the pause before it. Sets the buffer's start and length.
+static void join_repeated_lower_verse(uint8_t* data, int32_t first_length, int32_t first_area,
+                                      int32_t repeat_length, int32_t repeat_area, int32_t gap, int32_t pause_bytes,
+                                      const Shaping& s, ClipBuffer& buffer)
+{
+    uint8_t* repeat = data + first_area;
+    ShapedLowerVerse second = shape_lower_verse(repeat, repeat_length, pause_bytes - g_kaminoku_lead, s);
+    // Played of the repeat before its voice: its fade-in, within the gap less one frame, so that
+    // the first verse keeps its last loud frame (a pause of 0 puts the two on one frame).
+    int32_t room = gap >= s.frame ? gap - s.frame : 0;
+    int32_t lead = second.head - second.start < room ? second.head - second.start : room;
+    ShapedLowerVerse first = shape_lower_verse(data, first_length, gap - lead, s);
+    buffer.start = first.start;
+    // The repeat from `from` on goes to `to`: its first loud frame then lies gap bytes after the
+    // first verse's last one. Only a first verse without any loud frame could put it before the
+    // block; its bytes that would go there are left out.
+    int32_t to = first.last + gap - lead, from = second.head - lead;
+    if (to < 0) {
+        from -= to;
+        to = 0;
+    }
+    int32_t count = repeat_area - from > 0 ? repeat_area - from : 0;
+    memmove(data + to, repeat + from, (size_t)count);
+    int32_t end = first_area + repeat_area;
+    fill_silence(data + to + count, (size_t)(end - to - count), s.bits);
+    // The repeat's own length rule, moved with it.
+    int32_t length = to - from + second.last + pause_bytes - g_kaminoku_lead;
+    buffer.length = length < 0 ? 0 : length > end ? end : length;
+}
+
 void prepare_clip(int32_t position, ClipHalf half)
 {
     bool kaminoku = half == KAMINOKU;
@@ -241,40 +319,69 @@ void prepare_clip(int32_t position, ClipHalf half)
     double volume = adjustment(Volume, card, half);
     double speed = adjustment(Speed, card, half);
 
+    // Read the match way, the prelude's lower verse comes twice; only with its upper verse in
+    // the voice (see below), but the cache knows the setting either way.
+    bool repeat_asked = !kaminoku && card == 0 && g_settings.joka_repeat != 0;
+
     ClipCache& cache = g_caches[half - 1];
     if (buffer.data && strcmp(cache.path, path) == 0 && cache.pitch == pitch && cache.volume == volume &&
-        cache.speed == speed)
+        cache.speed == speed && cache.repeat == repeat_asked)
         return;
     memcpy(cache.path, path, sizeof path);
     cache.pitch = pitch;
     cache.volume = volume;
     cache.speed = speed;
+    cache.repeat = repeat_asked;
     release(buffer);
     if (kaminoku) buffer.start = 0;
 
-    // The prelude's upper verse, when the voice has it, goes in front of its lower verse.
+    // The prelude's upper verse, when the voice has it, goes in front of its lower verse; the
+    // repeat of the lower verse is decoded on its own, into the second temporary file.
     const char* temp = g_app_paths.temp_wav_path;
+    const char* repeat_temp = g_app_paths.temp_wav_path_2;
     char prelude[PATH_SIZE];
     int decoded;
-    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude))
+    bool repeat = false;
+    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude)) {
         decoded = decode_clip(prelude, path, temp);
-    else
+        repeat = repeat_asked;
+    } else {
         decoded = decode_clip(path, nullptr, temp);
+    }
+    // Without its repeat the prelude is not prepared at all: never half of what was asked for.
+    if (decoded && repeat && !decode_ogg(path, repeat_temp)) {
+        delete_file(temp);
+        decoded = 0;
+    }
     if (!decoded) {
         message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
         return;
     }
 
     FILE* file = open_file(temp, "rb");
-    if (!file) return;
+    FILE* repeat_file = nullptr;
+    // Closes and deletes the decoded files: on every way out from here.
+    auto discard = [&]() {
+        if (file) {
+            fclose(file);
+            delete_file(temp);
+        }
+        if (repeat) {
+            if (repeat_file) fclose(repeat_file);
+            delete_file(repeat_temp);
+        }
+    };
+    if (!file) {
+        discard();
+        return;
+    }
     PcmFormat format;
     int32_t len = find_wav_data(file, &format.channels, &format.sample_rate, &format.bits_per_sample);
     if (len > 0) len = wav_data_present(file, len);
     int32_t frame = frame_size(format.bits_per_sample, format.channels);
     // A width the program cannot process has no frames to measure or shape.
     if (len <= 0 || frame == 0) {
-        fclose(file);
-        delete_file(temp);
+        discard();
         return;
     }
     g_device_format = format;
@@ -296,22 +403,47 @@ void prepare_clip(int32_t position, ClipHalf half)
     // The recording fills the first out_length bytes even when a lead measured in another
     // format makes the buffer's own size smaller.
     int64_t allocated = size > out_length ? size : out_length;
+
+    // The repeat: the lower verse alone, taken in the joined recording's format as its first
+    // reading is, adjusted the same way, after the first reading and the silence between them.
+    int32_t repeat_len = 0, repeat_out = 0, repeat_mid = 0, gap = pause_bytes > 0 ? pause_bytes : 0;
+    int64_t first_area = 0, repeat_area = 0;
+    if (repeat) {
+        repeat_file = open_file(repeat_temp, "rb");
+        PcmFormat own;
+        if (repeat_file) repeat_len = find_wav_data(repeat_file, &own.channels, &own.sample_rate, &own.bits_per_sample);
+        if (repeat_len > 0) repeat_len = whole_frames(wav_data_present(repeat_file, repeat_len), frame);
+        if (repeat_len <= 0) {
+            discard();
+            return;
+        }
+        repeat_out = adjusted_length((double)repeat_len * R * v, repeat_len, frame);
+        repeat_mid = R != 1 && v != 1 ? adjusted_length((double)repeat_len * R, repeat_len, frame) : 0;
+        first_area = (int64_t)out_length + gap;
+        repeat_area = (int64_t)repeat_out + (pause_bytes - g_kaminoku_lead > 0 ? pause_bytes - g_kaminoku_lead : 0);
+        allocated = first_area + repeat_area;
+    }
     // Too long to prepare (or made longer than the adjustments may make it): the buffer stays
     // absent, as when memory runs out.
-    if (out_length < 0 || mid_len < 0 || allocated > CLIP_BYTES_LIMIT) {
-        fclose(file);
-        delete_file(temp);
+    if (out_length < 0 || mid_len < 0 || repeat_out < 0 || repeat_mid < 0 || allocated > CLIP_BYTES_LIMIT) {
+        discard();
         return;
     }
     uint8_t* data = take_block((int32_t)allocated);
-    if (!data || !convert(file, len, data, (int32_t)allocated, out_length, mid_len, R, v, format)) {
+    bool converted;
+    if (!repeat) {
+        converted = data && convert(file, len, data, (int32_t)allocated, out_length, mid_len, R, v, format);
+    } else {
+        converted = data &&
+                    convert(file, len, data, (int32_t)first_area, out_length, mid_len, R, v, format) &&
+                    convert(repeat_file, repeat_len, data + first_area, (int32_t)repeat_area, repeat_out,
+                            repeat_mid, R, v, format);
+    }
+    discard();
+    if (!converted) {
         give_block(data);
-        fclose(file);
-        delete_file(temp);
         return;
     }
-    fclose(file);
-    delete_file(temp);
 
     double gain = pow(10.0, volume / 20.0);
     if (kaminoku) {
@@ -342,22 +474,15 @@ void prepare_clip(int32_t position, ClipHalf half)
         buffer.length = end;
         apply_gain(K, out_length, data, bits, channels, gain);
     } else {
-        int32_t head = find_first_loud(data, out_length, bits, channels, threshold);
-        int32_t start = head - tenth_bytes > 0 ? head - tenth_bytes : 0;
-        fade_in_range(start, head, data, bits, channels);
-        buffer.start = start;
-        int32_t tail = find_last_loud(data, out_length - frame, bits, channels, threshold);
-        bool sounds = tail >= 0;
-        if (!sounds) tail = 0;
-        fade_out_range(tail - fade_out_bytes, tail, data, bits, channels);
-        int32_t silence = pause_bytes - g_kaminoku_lead;
-        if (silence > 0) fill_silence(data + tail, (size_t)silence, bits);
-        // Fading and silencing never make a frame loud: a recording without a loud frame has none
-        // now either, and the search stays inside the recording, which may be empty.
-        int32_t last = sounds ? find_last_loud(data, tail, bits, channels, threshold) : -1;
-        if (last < 0) last = -frame;
-        buffer.length = last + pause_bytes - g_kaminoku_lead;
-        apply_gain(0, tail, data, bits, channels, gain);
+        Shaping shaping = {bits, channels, frame, threshold, tenth_bytes, fade_out_bytes, gain};
+        if (repeat) {
+            join_repeated_lower_verse(data, out_length, (int32_t)first_area, repeat_out, (int32_t)repeat_area, gap,
+                                      pause_bytes, shaping, buffer);
+        } else {
+            ShapedLowerVerse verse = shape_lower_verse(data, out_length, pause_bytes - g_kaminoku_lead, shaping);
+            buffer.start = verse.start;
+            buffer.length = verse.last + pause_bytes - g_kaminoku_lead;
+        }
     }
     buffer.data = data;
 }

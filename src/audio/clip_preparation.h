@@ -26,9 +26,13 @@ extern int32_t g_kaminoku_lead;
 extern PcmFormat g_device_format;
 
 // Prepares the half of the card at the position into its buffer (position -1 releases the
-// buffer). Does nothing when the buffer holds the same file with the same adjustments. A clip
-// that cannot be prepared leaves its buffer absent (with a message for a decoder failure).
+// buffer). Does nothing when the buffer holds the same file with the same adjustments (and, for
+// the prelude's lower verse, the same JOKA_REPEAT). A clip that cannot be prepared leaves its
+// buffer absent (with a message for a decoder failure).
 // Prepare the kaminoku first when both halves are prepared for one reading.
+// The prelude's lower verse (position 0) with its upper verse in the voice is: upper verse, a
+// pause of MA_SIMONOKU, lower verse; with JOKA_REPEAT on, then exactly MA_SIMONOKU from the last
+// loud frame of the lower verse to the first loud frame of its repeat, and the lower verse again.
 void prepare_clip(int32_t position, ClipHalf half);
 
 // Decodes first into the WAV file destination (the decoder's result), or, with second given,
