@@ -1,5 +1,8 @@
 #include "cards/card_sets.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
@@ -11,6 +14,10 @@
 
 std::vector<Fudaset> g_fudaset_list;
 int32_t g_active_set_index = -1;
+int32_t g_karafuda_flags[CARD_COUNT + 1];
+// Whether cards have been made active yet: until then the in-set flags mean nothing, and no
+// karafuda are drawn for them.
+static bool g_cards_chosen = false;
 
 // The five colour groups share the hundred cards out among them.
 static const char ALL_CARDS_TEXT[] = "赤,青,黄,緑,橙";
@@ -19,17 +26,97 @@ void reset_card_sets()
 {
     g_fudaset_list.clear();
     g_active_set_index = -1;
+    memset(g_karafuda_flags, 0, sizeof g_karafuda_flags);
+    g_cards_chosen = false;
 }
 
-void select_card_set(const char* text)
+int32_t karafuda_setting() { return std::min(std::max(g_settings.karafuda, 0), (int32_t)CARD_COUNT); }
+
+// Takes the karafuda out of the in-set flags and count, leaving the chosen cards.
+static void remove_karafuda()
 {
-    g_in_set_count = parse_kimariji_list(text, g_in_set_flags);
-    if (g_in_set_count < g_reading_position) g_reading_position = 0;
+    for (int32_t card = 1; card <= CARD_COUNT; card++) {
+        if (!g_karafuda_flags[card]) continue;
+        g_karafuda_flags[card] = 0;
+        if (g_in_set_flags[card]) {
+            g_in_set_flags[card] = 0;
+            g_in_set_count--;
+        }
+    }
+}
+
+// Adds the first KARAFUDA cards of the reading order that are not in play to the in-set flags
+// and count; all of them when there are fewer.
+static void add_karafuda()
+{
+    int32_t wanted = karafuda_setting();
+    for (int32_t card : g_reading_order) {
+        if (wanted == 0) break;
+        if (card < 1 || card > CARD_COUNT || g_in_set_flags[card]) continue;
+        g_in_set_flags[card] = 1;
+        g_karafuda_flags[card] = 1;
+        g_in_set_count++;
+        wanted--;
+    }
+}
+
+// How many cards the game holds, as the position is measured against it. At start-up the card set
+// is made active before yomilist.txt is read, so no karafuda can be drawn yet; those the order
+// will give are counted already, so that a game restarted half-way keeps its position.
+static int32_t game_length()
+{
+    if (!g_reading_order.empty()) return g_in_set_count;
+    return g_in_set_count + std::min(karafuda_setting(), (int32_t)CARD_COUNT - g_in_set_count);
+}
+
+// The rest of making cards active, once the in-set flags hold the chosen cards: the karafuda,
+// the position and the title.
+static void apply_chosen_cards()
+{
+    g_cards_chosen = true;
+    add_karafuda();
+    if (game_length() < g_reading_position) g_reading_position = 0;
     if (random_reading_mode()) {
         g_reading_position = (int32_t)random_below((uint32_t)g_in_set_count) + 1;
         g_next_position = (int32_t)random_below((uint32_t)g_in_set_count) + 1;
     }
     update_title(g_reading_position);
+}
+
+void select_card_set(const char* text)
+{
+    memset(g_karafuda_flags, 0, sizeof g_karafuda_flags);
+    g_in_set_count = parse_kimariji_list(text, g_in_set_flags);
+    apply_chosen_cards();
+}
+
+void set_karafuda(int32_t count)
+{
+    g_settings.karafuda = count;
+    g_settings.karafuda = karafuda_setting();
+    if (!g_cards_chosen) return;
+    remove_karafuda();
+    apply_chosen_cards();
+}
+
+void renew_karafuda()
+{
+    if (!g_cards_chosen) return;
+    int32_t old_count = g_in_set_count;
+    bool any = false;
+    for (int32_t card = 1; card <= CARD_COUNT; card++) any = any || g_karafuda_flags[card];
+    if (!any && karafuda_setting() == 0) return;
+    remove_karafuda();
+    add_karafuda();
+    if (g_in_set_count < g_reading_position) g_reading_position = 0;
+    if (g_in_set_count != old_count) update_title(g_reading_position);
+}
+
+void chosen_card_flags(int32_t* flags)
+{
+    flags[0] = 0;
+    for (int32_t card = 1; card <= CARD_COUNT; card++)
+        flags[card] = g_in_set_flags[card] && !g_karafuda_flags[card] ? 1 : 0;
 }
 
 // The set made active at start-up: DEFAULT_FUDASET_INDEX when it names a set, the first set

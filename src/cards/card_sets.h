@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_table.h"
+
 struct Fudaset {
     std::string title;          // CP932; shown in the menu and the window title
     std::string kimariji_text;  // which cards belong to the set
@@ -22,11 +24,31 @@ enum {
     COMMAND_LAST_SET = 2150,    // the last command that chooses a set
 };
 
-// Makes the cards of a kimariji text the active card set: fills the in-set flags and count,
-// moves the reading position back to 0 when the set is smaller than it (or draws a new position
-// and next position in random reading mode) and shows the title. Leaves the active set index,
-// the reading order and the position file alone.
+// Makes the cards of a kimariji text the active card set: fills the in-set flags and count (the
+// text's cards and the karafuda drawn for them), moves the reading position back to 0 when the
+// game is shorter than it (or draws a new position and next position in random reading mode) and
+// shows the title. Leaves the active set index, the reading order and the position file alone.
 void select_card_set(const char* text);
+
+// Karafuda (空札): with KARAFUDA = N, the first N cards of the reading order that are not among
+// the active cards are read with them, so that the player must also let cards go by that lie
+// outside the set. They count as in-set cards everywhere (title, positions, random reading,
+// export, card lists); only these flags tell them apart, and nothing shows them to the player.
+// Since the order is a fresh shuffle they are random, and since it is kept in yomilist.txt they
+// stay the same across a restart of the program.
+extern int32_t g_karafuda_flags[CARD_COUNT + 1];
+// KARAFUDA brought into 0..100 (a hand-edited config.txt may hold anything).
+int32_t karafuda_setting();
+// Sets KARAFUDA (brought into 0..100) and applies it to the active cards as choosing a set does:
+// the position goes back to 0 when the game is shorter than it, and random reading mode draws a
+// new position and next position. The setting is not saved here.
+void set_karafuda(int32_t count);
+// Draws the karafuda again from the reading order just read (a shuffle, or yomilist.txt at
+// start-up); the position goes back to 0 when the game is shorter than it, and the title is shown
+// again when the count changed. Nothing happens with no karafuda, or before the first set.
+void renew_karafuda();
+// The active cards without the karafuda, by card number (index 0 is 0): what the player chose.
+void chosen_card_flags(int32_t* flags);
 
 // Activates the default set (DEFAULT_FUDASET_INDEX) and inserts one menu item per set, the
 // active one checked, and a separator above the editor item.
@@ -36,5 +58,5 @@ void remove_set_menu();
 // The menu command of a set item (2052..2150): makes that set the active one.
 void choose_set_command(int command);
 
-// Start-up state (tests): no sets, no active set.
+// Start-up state (tests): no sets, no active set, no karafuda.
 void reset_card_sets();

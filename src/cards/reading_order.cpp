@@ -8,6 +8,7 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/window_title.h"
@@ -57,7 +58,8 @@ void load_position()
     g_reading_position = position < 0 ? 0 : position;
 }
 
-void load_order()
+// The order as yomilist.txt holds it (empty when the file cannot be read).
+static void read_order_file()
 {
     g_reading_order.clear();
     FILE* file = open_file(g_app_paths.order_path, "rb");
@@ -74,6 +76,13 @@ void load_order()
         g_reading_order.push_back(card);
     }
     fclose(file);
+}
+
+void load_order()
+{
+    read_order_file();
+    // A new order brings its own karafuda.
+    renew_karafuda();
 }
 
 int32_t position_to_card(int32_t position)

@@ -20,7 +20,7 @@ extern bool g_next_chosen;
 int save_position(int32_t position);
 // Reads the position from yominum.txt (0 when missing).
 void load_position();
-// Reads the order from yomilist.txt (empty when missing).
+// Reads the order from yomilist.txt (empty when missing), and draws the karafuda from it.
 void load_order();
 // The card at a reading position, or 0 (the prelude poem, or beyond the last card).
 int32_t position_to_card(int32_t position);
