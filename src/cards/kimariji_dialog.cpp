@@ -11,8 +11,12 @@ enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };
 
 void kimariji_dialog_init(WindowHandle dialog)
 {
+    // The cards the player chose, without the karafuda read among them: they stay hidden, and
+    // OK does not make them cards of the set.
+    int32_t chosen[CARD_COUNT + 1];
+    chosen_card_flags(chosen);
     std::string text;
-    format_kimariji_list(text, g_in_set_flags);
+    format_kimariji_list(text, chosen);
     // With the caret at the end, what the player types adds to the cards in play.
     show_edit_text(dialog, KIMARIJI_TEXT, text.c_str());
 }
