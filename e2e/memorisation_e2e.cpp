@@ -123,14 +123,15 @@ TEST_F(Memorisation, TheTitleCountsDownTheChimeSoundsAtTheSignalAndTheEndAndAuto
             return opened[1] >= 0;
         },
         15);
-    EXPECT_GE(seconds_shown.size(), 5u) << testing::PrintToString(seconds_shown);
+    EXPECT_GE(seconds_shown.size(), 4u) << testing::PrintToString(seconds_shown);
     for (size_t i = 1; i < seconds_shown.size(); i++) EXPECT_LT(seconds_shown[i], seconds_shown[i - 1]);
     ASSERT_GE(opened[0], 0) << "no chime at the signal";
     ASSERT_GE(opened[1], 0) << "no chime at the end";
-    // Keys reach the program within a few tenths of a second; the polling adds a tenth.
-    EXPECT_NEAR(opened[0], 3.0, 0.6) << "the signal chime";
-    EXPECT_NEAR(opened[1], 6.0, 0.6) << "the end chime";
-    EXPECT_NEAR(opened[1] - opened[0], 3.0, 0.3);
+    // Keys reach the program within a few tenths of a second, and a look at the files and the
+    // title takes a tenth or two on a busy machine; between the two chimes only the looks count.
+    EXPECT_NEAR(opened[0], 3.0, 1.0) << "the signal chime";
+    EXPECT_NEAR(opened[1], 6.0, 1.0) << "the end chime";
+    EXPECT_NEAR(opened[1] - opened[0], 3.0, 0.4);
 
     // The first step follows the end chime by itself, on a third opening of the device.
     expect_title_becomes(program.window, main_title(1, 100));

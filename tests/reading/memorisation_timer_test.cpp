@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/export_running.h"
@@ -23,6 +24,7 @@
 #include "reading/preview.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
+#include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
@@ -487,6 +489,29 @@ TEST_F(Memorisation, StartingEndsTheAutoReadWaitAndRefusesWhatItCannotCount)
         ASSERT_TRUE(tick_at(6000));
         EXPECT_EQ(chimes_written(), 1);
     }
+}
+
+TEST_F(Memorisation, ClosingTheProgramStopsTheCountdownAndItsChime)
+{
+    // The whole program runs; its loop starts the countdown, and the user quits while the signal
+    // chime plays.
+    std::string dir = reset_program_state("memorisation-close");
+    reset_program_harness();
+    install_test_voice(dir);
+    headless_set_executable(dir + "\\hinarekota.exe");
+    write_text(g_app_paths.config_path, "ANKI_MINUTES = 0.1\r\nANKI_SIGNAL_MINUTES = 0.05\r\n");
+    bool chiming = false;
+    harness_set_loop([&] {
+        memorisation_command();
+        chiming = tick_at(3000) && g_playback_state == Chime;
+        return 0;
+    });
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(chiming);
+    EXPECT_FALSE(memorisation_counting());
+    EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION));
+    EXPECT_FALSE(wave_device_is_open());
+    EXPECT_EQ(g_playback_state, Idle);
 }
 
 TEST_F(Memorisation, TheChimeIsShortAndSoundsTwoNotes)
