@@ -1,4 +1,10 @@
-// The window that asks for any number of karafuda (template 112) on Windows.
+// The window that asks for any number of karafuda (template 112) on Windows. The opening gives
+// the number, the first control, the keyboard focus with its text selected, so that typing
+// replaces it.
+#include "app/karafuda_command.h"
 #include "app/win32/dialogs_win32.h"
+#include "resources/resource.h"
 
-void run_karafuda_dialog() {}
+static_assert(IDC_KARAFUDA_NUMBER == KARAFUDA_NUMBER, "the template and the rules name the same edit");
+
+void run_karafuda_dialog() { run_plain_dialog(IDD_KARAFUDA, karafuda_dialog_init, karafuda_dialog_command); }
