@@ -59,6 +59,29 @@ std::string open_adjustment_window(const RunningProgram& program, const KindWalk
     return open_tool_window(program.window, {"alt+y", kind.menu_key}, kind.caption);
 }
 
+// Opens the window again just after it closed. Wine may still be tearing the old window down when
+// the menu is used again (its X window can then still be found under the caption, and vanish), so
+// the keys are tried again until the program itself shows the window, and its X window is found
+// afresh then.
+std::string reopen_adjustment_window(const RunningProgram& program, const KindWalk& kind)
+{
+    auto shown = [&] {
+        for (const WindowTexts& window : desktop_windows())
+            if (window.caption == kind.caption) return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 3; attempt++) {
+        press_keys(program.window, {"alt+y", kind.menu_key});
+        if (wait_until(shown, WINDOW_WAIT)) {
+            std::string window = wait_for_window(exact_name(kind.caption), WINDOW_WAIT);
+            EXPECT_NE(window, "") << "no X window \"" << kind.caption << "\"";
+            return window;
+        }
+    }
+    ADD_FAILURE() << "the window \"" << kind.caption << "\" did not open again";
+    return "";
+}
+
 // The upper row's preview, played to its end: the verse as the table now makes it sound.
 PlayedVerse preview_upper_verse(const TestFolder& folder, const std::string& window, const WindowTexts& layout)
 {
@@ -130,7 +153,7 @@ std::pair<PlayedVerse, PlayedVerse> walk(const TestFolder& folder, const Running
     EXPECT_EQ(read_file(file), kind.saved);
 
     // The menu item is enabled again: the window opens anew, with the value saved.
-    *window = open_adjustment_window(program, kind);
+    *window = reopen_adjustment_window(program, kind);
     if (!window->empty()) {
         std::string saved_value = std::string(kind.typed) + ".0";
         EXPECT_EQ(control_text(tool_window_texts(kind.caption), ADJUST_UPPER_VALUE), saved_value);
