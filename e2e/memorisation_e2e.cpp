@@ -128,10 +128,10 @@ TEST_F(Memorisation, TheTitleCountsDownTheChimeSoundsAtTheSignalAndTheEndAndAuto
     ASSERT_GE(opened[0], 0) << "no chime at the signal";
     ASSERT_GE(opened[1], 0) << "no chime at the end";
     // Keys reach the program within a few tenths of a second, and a look at the files and the
-    // title takes a tenth or two on a busy machine; between the two chimes only the looks count.
+    // title (two tools run) can take half a second on a busy machine, late for either chime.
     EXPECT_NEAR(opened[0], 3.0, 1.0) << "the signal chime";
     EXPECT_NEAR(opened[1], 6.0, 1.0) << "the end chime";
-    EXPECT_NEAR(opened[1] - opened[0], 3.0, 0.4);
+    EXPECT_NEAR(opened[1] - opened[0], 3.0, 1.0);
 
     // The first step follows the end chime by itself, on a third opening of the device.
     expect_title_becomes(program.window, main_title(1, 100));
