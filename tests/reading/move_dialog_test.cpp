@@ -72,15 +72,6 @@ static std::vector<ClipId> press_and_listen()
     return clips;
 }
 
-// Plays what is queued to the end, delivering each end-of-buffer notice as the main window would.
-static void play_to_end()
-{
-    while (!headless_wave_playing().empty()) {
-        headless_wave_finish(1);
-        for (int header : headless_take_wave_notices()) on_wave_done(header);
-    }
-}
-
 TEST(MoveDialog, ListHoldsTheHundredKimarijiInTextOrderEachWithItsCard)
 {
     open_dialog("move-list", 0);
@@ -157,7 +148,7 @@ TEST(MoveDialog, YesAndNoMoveTheReadingAndTheNextPressReadsFromThere)
         // One step read already: its pair was heard and the following one is prepared.
         std::vector<ClipId> first = press_and_listen();
         ASSERT_EQ(describe(first), describe(std::vector<ClipId>{{0, 2}, {7, 1}}));
-        play_to_end();
+        play_wave_to_end();
         ASSERT_EQ(g_reading_position, 1);
         ASSERT_TRUE(delete_file(g_app_paths.position_path));
         std::vector<int32_t> order = g_reading_order;

@@ -55,18 +55,6 @@ void move_to_position_1()
     choose_next_position();
 }
 
-void deliver_notices()
-{
-    for (int header : headless_take_wave_notices()) on_wave_done(header);
-}
-
-// The device finishes its oldest buffer; the notices are delivered.
-void finish_buffer()
-{
-    headless_wave_finish(1);
-    deliver_notices();
-}
-
 std::string button() { return u8(headless_item_text(TEST_MAIN_WINDOW, ITEM_READ_BUTTON)); }
 
 std::string voice_file(const char* name) { return std::string(g_app_paths.base_dir) + "\\@test\\" + name; }
@@ -119,7 +107,7 @@ int32_t reach(Situation situation, const char* missing = nullptr)
     case IDLE: break;
     case AUTO_WAIT:
         press_read();
-        while (!headless_wave_playing().empty()) finish_buffer();
+        while (!headless_wave_playing().empty()) finish_wave_buffer();
         EXPECT_TRUE(headless_timer_running(TIMER_AUTO_READ));
         EXPECT_EQ(button(), u8("中断"));
         return 1;
@@ -134,7 +122,7 @@ int32_t reach(Situation situation, const char* missing = nullptr)
         break;
     case UPPER_VERSE:
         press_read();
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, ReadingKaminoku);
         break;
     case PREVIEW_KAMINOKU: press_preview(UPPER); break;
@@ -170,7 +158,7 @@ TEST(Preview, EachButtonInEachState)
         std::string saved = file_exists(g_app_paths.position_path) ? read_text(g_app_paths.position_path) : "none";
         press_preview(c.lower);
         // The notices of whatever was stopped arrive now and belong to no playback.
-        deliver_notices();
+        deliver_wave_notices();
         expect_no_step("after the press");
         EXPECT_EQ(g_reading_position, position);
         EXPECT_EQ(g_next_position, position + 1);
@@ -187,7 +175,7 @@ TEST(Preview, EachButtonInEachState)
         EXPECT_EQ(headless_wave_playing().size(), 1u);
         EXPECT_EQ(g_playback_state, c.lower ? PreviewSimonoku : PreviewKaminoku);
         // Played to its end, the preview leaves the output idle and closed; nothing else follows.
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, Idle);
         EXPECT_FALSE(wave_device_is_open());
         EXPECT_EQ(headless_wave_writes().size(), writes + 1);
@@ -217,14 +205,14 @@ TEST(Preview, PressedTwiceStopsAndAfterItsEndPlaysAgain)
         // Pressed once more before the stopped preview's notice has arrived: that notice does not
         // end the new preview.
         press_preview(lower);
-        deliver_notices();
+        deliver_wave_notices();
         EXPECT_EQ(g_playback_state, previewing);
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, Idle);
         // After its end has been handled, a press plays it again.
         press_preview(lower);
         EXPECT_EQ(g_playback_state, previewing);
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, Idle);
         EXPECT_EQ(describe(clips_written(0)), describe({verse, verse, verse}));
     }
@@ -242,10 +230,10 @@ TEST(Preview, APreviewDuringAStepEndsTheStep)
         expect_no_step("at the press");
         // A start delay that had already expired when the press came starts nothing.
         on_timer(TIMER_START_DELAY);
-        deliver_notices();
+        deliver_wave_notices();
         EXPECT_EQ(g_playback_state, PreviewKaminoku);
         EXPECT_EQ(headless_wave_playing(), (std::vector<int>{KAMINOKU_HEADER}));
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, Idle);
         expect_no_step("after the preview");
         EXPECT_EQ(g_reading_position, position);
@@ -299,7 +287,7 @@ TEST(Preview, AVerseWithoutARecordingLeavesTheOutputIdle)
         press_preview(UPPER);
         ASSERT_EQ(headless_shown_boxes().size(), boxes + 1);
         EXPECT_EQ(u8(headless_shown_boxes().back().text), u8("oggファイルの読み込み失敗"));
-        deliver_notices();
+        deliver_wave_notices();
         EXPECT_EQ(headless_wave_writes().size(), writes);
         EXPECT_EQ(g_playback_state, Idle);
         EXPECT_FALSE(wave_device_is_open());
@@ -323,7 +311,7 @@ std::vector<int32_t> preview_samples(bool lower)
     EXPECT_EQ(headless_wave_writes().size(), writes + 1);
     if (headless_wave_writes().size() != writes + 1) return {};
     std::vector<int32_t> samples = samples16(headless_wave_writes().back().bytes);
-    finish_buffer();
+    finish_wave_buffer();
     return samples;
 }
 

@@ -695,15 +695,6 @@ static std::vector<ClipId> played_since(size_t before)
     return clips;
 }
 
-// Plays what is queued to the end, handing each end-of-buffer notice on as the main window does.
-static void play_to_end()
-{
-    while (!headless_wave_playing().empty()) {
-        headless_wave_finish(1);
-        for (int header : headless_take_wave_notices()) on_wave_done(header);
-    }
-}
-
 TEST(AdjustmentWindow, PreviewButtonsPlayTheirVerseAndStopItWhenPressedAgain)
 {
     open_window("adjust-preview", 1);
@@ -719,7 +710,7 @@ TEST(AdjustmentWindow, PreviewButtonsPlayTheirVerseAndStopItWhenPressedAgain)
 
     // After it has played to its end, the button plays it again.
     click(ADJUST_UPPER_PREVIEW);
-    play_to_end();
+    play_wave_to_end();
     EXPECT_EQ(g_playback_state, Idle);
     size_t before = headless_wave_writes().size();
     click(ADJUST_UPPER_PREVIEW);

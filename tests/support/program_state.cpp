@@ -14,6 +14,7 @@
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
+#include "reading/sequencer.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
@@ -46,3 +47,20 @@ std::string reset_program_state(const std::string& folder)
 }
 
 std::string window_title() { return u8(headless_window_text(TEST_MAIN_WINDOW)); }
+
+void deliver_wave_notices()
+{
+    for (int header : headless_take_wave_notices()) on_wave_done(header);
+}
+
+void finish_wave_buffer()
+{
+    headless_wave_finish(1);
+    deliver_wave_notices();
+}
+
+void play_wave_to_end()
+{
+    while (!headless_wave_playing().empty()) finish_wave_buffer();
+    deliver_wave_notices();
+}

@@ -15,5 +15,12 @@ extern const WindowHandle TEST_MAIN_WINDOW;
 // Returns the folder's path.
 std::string reset_program_state(const std::string& folder);
 
+// The wave device's end-of-buffer notices, taken and handed on as the main window does.
+void deliver_wave_notices();
+// The device finishes its oldest buffer; the notices are delivered.
+void finish_wave_buffer();
+// The device plays everything queued to the end, each notice delivered.
+void play_wave_to_end();
+
 // The headless main window's caption, as UTF-8 (compare with u8("...")).
 std::string window_title();
