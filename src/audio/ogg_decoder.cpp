@@ -79,8 +79,8 @@ static bool stream_is_whole(FILE* file)
     return whole && any && ended;
 }
 
-// Decodes an opened stream into the WAV file out; false on a damaged stream or a failed write.
-static bool decode_stream(OggVorbis_File* vf, FILE* out, WavSizeFields* fields)
+// Decodes an opened stream into the sink; false on a damaged stream or when the sink stops it.
+static bool decode_stream(OggVorbis_File* vf, const PcmSink& sink)
 {
     vorbis_info* info = ov_info(vf, -1);
     if (!info || info->channels < 1) return false;
@@ -92,60 +92,87 @@ static bool decode_stream(OggVorbis_File* vf, FILE* out, WavSizeFields* fields)
     format.bits_per_sample = 16;
     format.sample_rate = int32_t(info->rate);
     format.channels = info->channels;
-    if (!write_wav_header(out, format, fields)) return false;
+    if (!sink.begin(format)) return false;
 
     // The PCM goes out in blocks of about 64 KiB: ov_read gives one packet, a few KiB, per call,
     // and the C library on Linux keeps a 4 KiB buffer (setvbuf without a buffer of its own does
     // not enlarge it), so writing each packet cost a system call: 18,000 in an export of 100 cards.
-    std::vector<char> pcm(1 << 16);
+    // ov_read gives whole frames of little-endian samples, the order of the machines we run on.
+    std::vector<int16_t> pcm(1 << 15);
+    char* bytes = (char*)pcm.data();
+    const size_t capacity = pcm.size() * sizeof(int16_t);
     const size_t room = 4096;  // more than a frame of any channel count: ov_read always fills some
     size_t filled = 0;
     int section = 0;
     int64_t frames = 0;
-    const int64_t frame_bytes = 2 * int64_t(info->channels);
+    const size_t frame_bytes = 2 * size_t(info->channels);
     for (;;) {
-        long n = ov_read(vf, pcm.data() + filled, int(pcm.size() - filled), 0, 2, 1, &section);
+        long n = ov_read(vf, bytes + filled, int(capacity - filled), 0, 2, 1, &section);
         if (n == 0) break;
         if (n < 0) return false;  // a hole or a bad link: the recording is damaged
         // A chained stream whose later part changes format cannot go into one WAV file.
         vorbis_info* now = ov_info(vf, section);
         if (!now || now->channels != info->channels || now->rate != info->rate) return false;
         filled += size_t(n);
-        frames += n / frame_bytes;
-        if (pcm.size() - filled < room) {
-            if (fwrite(pcm.data(), 1, filled, out) != filled) return false;
+        frames += int64_t(size_t(n) / frame_bytes);
+        if (capacity - filled < room) {
+            if (!sink.block(pcm.data(), filled / frame_bytes)) return false;
             filled = 0;
         }
     }
-    if (filled > 0 && fwrite(pcm.data(), 1, filled, out) != filled) return false;
+    if (filled > 0 && !sink.block(pcm.data(), filled / frame_bytes)) return false;
     // The decoded length must be the one the stream's own end position gives.
     return frames == ov_pcm_total(vf, -1);
 }
 
-int decode_ogg(const char* ogg_path, const char* wav_path)
+// Opens the recording at ogg_path as one whole Vorbis stream and hands it to decode; false when
+// it cannot be opened, or what decode gives.
+template <typename Decode>
+static bool with_stream(const char* ogg_path, Decode decode)
 {
     FILE* in = open_file(ogg_path, "rb");
-    if (!in) return 0;
+    if (!in) return false;
     if (!stream_is_whole(in) || file_seek(in, 0, SEEK_SET) != 0) {
         fclose(in);
-        return 0;
+        return false;
     }
     OggVorbis_File vf;
     ov_callbacks callbacks = {read_callback, seek_callback, nullptr, tell_callback};
     if (ov_open_callbacks(in, &vf, nullptr, 0, callbacks) != 0) {
         fclose(in);
-        return 0;
+        return false;
     }
-
-    FILE* out = open_file(wav_path, "wb");
-    bool ok = out != nullptr;
-    if (ok) {
-        WavSizeFields fields;
-        ok = decode_stream(&vf, out, &fields);
-        ok = finish_wav_file(out, fields) && ok;
-    }
+    bool ok = decode(&vf);
     ov_clear(&vf);  // the callbacks have no close: the file is ours to close
     fclose(in);
+    return ok;
+}
+
+int decode_ogg_pcm(const char* ogg_path, const PcmSink& sink)
+{
+    return with_stream(ogg_path, [&](OggVorbis_File* vf) { return decode_stream(vf, sink); }) ? 1 : 0;
+}
+
+int decode_ogg(const char* ogg_path, const char* wav_path)
+{
+    FILE* out = nullptr;
+    bool ok = with_stream(ogg_path, [&](OggVorbis_File* vf) {
+        out = open_file(wav_path, "wb");
+        if (!out) return false;
+        WavSizeFields fields;
+        size_t frame_bytes = 0;
+        PcmSink sink;
+        sink.begin = [&](const PcmFormat& format) {
+            frame_bytes = sizeof(int16_t) * size_t(format.channels);
+            return write_wav_header(out, format, &fields);
+        };
+        sink.block = [&](const int16_t* samples, size_t frames) {
+            size_t bytes = frames * frame_bytes;
+            return fwrite(samples, 1, bytes, out) == bytes;
+        };
+        bool decoded = decode_stream(vf, sink);
+        return finish_wav_file(out, fields) && decoded;
+    });
     if (!ok && out) delete_file(wav_path);
     return ok ? 1 : 0;
 }

@@ -1,5 +1,11 @@
-// Decoding of the OGG Vorbis recordings into WAV files.
+// Decoding of the OGG Vorbis recordings into WAV files, or into memory block by block.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "audio/pcm.h"
 
 // Decodes the OGG Vorbis file at ogg_path into a 16-bit PCM WAV file at wav_path (the layout
 // write_wav_header writes), in the recording's sample rate and channel count; the WAV file is
@@ -7,3 +13,16 @@
 // damaged file, or one that is not Vorbis. A failed decode leaves no partial WAV file behind;
 // when the recording cannot be opened as Vorbis at all, wav_path is not touched.
 int decode_ogg(const char* ogg_path, const char* wav_path);
+
+// Where a decode hands its PCM: first the recording's format (16 bits, its rate and channels),
+// then its samples, interleaved, in blocks of whole frames (about 64 KiB each). Either may return
+// false to stop the decode, which then fails.
+struct PcmSink {
+    std::function<bool(const PcmFormat& format)> begin;
+    std::function<bool(const int16_t* samples, size_t frames)> block;
+};
+
+// Decodes the OGG Vorbis file at ogg_path into the sink, with the checks and the samples of
+// decode_ogg: 1 when the whole recording went into the sink, 0 on any failure (after which the
+// sink may have had part of it).
+int decode_ogg_pcm(const char* ogg_path, const PcmSink& sink);
