@@ -3,6 +3,7 @@
 #include "app/karafuda_command.h"
 #include "app/program.h"
 #include "app/voices.h"
+#include "base/export_running.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
@@ -59,6 +60,10 @@ bool on_command(int id, int notification)
     case COMMAND_SET_EDITOR:
     case COMMAND_KARAFUDA_OTHER:
         open_command_window(id);
+        return false;
+    case COMMAND_LEVEL_VOLUMES:
+        // The export decodes the recordings and reads the volume table meanwhile.
+        if (!g_export_running) open_command_window(id);
         return false;
     case COMMAND_MEMORISATION:
         memorisation_command();

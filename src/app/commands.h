@@ -18,6 +18,7 @@ enum {
     COMMAND_KARAFUDA_OTHER = 1015,
     COMMAND_MEMORISATION = 1016,   // メニュ › "暗記時間(&T)"
     COMMAND_PRELUDE_REPEAT = 1017, // 設定 › "序歌の下の句を繰り返す(&J)", checked while on
+    COMMAND_LEVEL_VOLUMES = 1018,  // 読手 › "音量をそろえる(&L)": evens out the voice's loudness
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

@@ -21,6 +21,7 @@ void run_audio_check_dialog(); // 2001 "チェック(&C)"
 void open_adjustment_window(int kind);
 void open_set_editor();        // 2051 "追加/削除(&S)"
 void run_karafuda_dialog();    // 1015 空札 › "枚数を指定(&N)..."
+void run_volume_levelling_dialog(); // 1018 "音量をそろえる(&L)"
 
 // Hands a message meant for an open modeless window (or one of its controls) to its dialog
 // keys (Tab, Enter, Esc); true when it was taken.

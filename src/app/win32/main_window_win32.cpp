@@ -172,5 +172,8 @@ void open_command_window(int command)
     case COMMAND_KARAFUDA_OTHER:
         run_karafuda_dialog();
         break;
+    case COMMAND_LEVEL_VOLUMES:
+        run_volume_levelling_dialog();
+        break;
     }
 }
