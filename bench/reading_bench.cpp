@@ -12,6 +12,8 @@
 //   vorbisfile_bare/201_clips    the decoder library alone, each of the voice's 201 recordings
 //                                into a block sized from the stream's length: the floor under
 //                                the export's decoding
+//   measure_levelling/201_clips  音量をそろえる's measurement: each of the 201 recordings decoded
+//                                and its loudness measured, set beside vorbisfile_bare/201_clips
 //   vorbisfile_bare/201_clips_growing   the same into a growing block, whose cost depends on how
 //                                the C library's heap happens to serve the growth (a fresh
 //                                process pays page faults for every step), for scale only
@@ -30,6 +32,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +48,7 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
+#include "diagnostics/volume_levelling.h"
 #include "ogg_writer.h"
 #include "platform/platform.h"
 #include "reading/export.h"
@@ -220,6 +224,18 @@ void bm_vorbisfile_bare(benchmark::State& state, bool reserve)
     }
 }
 
+// 音量をそろえる's work: each of the voice's 201 recordings decoded and measured for loudness.
+void bm_measure_levelling(benchmark::State& state)
+{
+    std::atomic<bool> cancel{false};
+    for (auto _ : state) {
+        LevellingRun run = plan_levelling();
+        if (!measure_levelling(&run, cancel, [](int) {})) return state.SkipWithError("the run stopped");
+        for (const LevellingClip& clip : run.clips)
+            if (clip.loudness.status != LOUDNESS_MEASURED) return state.SkipWithError("a recording was not measured");
+    }
+}
+
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void best_of(benchmark::internal::Benchmark* b, int repetitions)
@@ -273,6 +289,8 @@ int main(int argc, char** argv)
     best_of(benchmark::RegisterBenchmark("export_readings/100_cards", bm_export_readings)
                 ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
     best_of(benchmark::RegisterBenchmark("vorbisfile_bare/201_clips", bm_vorbisfile_bare, true)
+                ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
+    best_of(benchmark::RegisterBenchmark("measure_levelling/201_clips", bm_measure_levelling)
                 ->Unit(benchmark::kMillisecond)->Iterations(1), 5);
     best_of(benchmark::RegisterBenchmark("vorbisfile_bare/201_clips_growing", bm_vorbisfile_bare, false)
                 ->Unit(benchmark::kMillisecond)->Iterations(1), 5);

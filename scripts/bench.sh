@@ -29,6 +29,7 @@
 #   prepare_pair, cache miss, pitch +1 and speed -1 on both clips          < 30 ms
 #   prepare_pair, cache hit                                                 < 100 us
 #   export_readings of 100 cards / libvorbisfile decoding the 201 clips    <= 1.5
+#   音量をそろえる measuring the 201 clips / libvorbisfile decoding them     <= 1.3
 #   peak resident memory of a process that runs one such export           < 64 MiB
 # The sonic figures are whole command runs (process start, reading and writing the WAV files);
 # ours are the in-memory operation, so the table also shows ours from WAV file to WAV file, and
@@ -189,13 +190,14 @@ reading_measurements() {
     local fresh
     fresh=$(HINAREKOTA_BENCH_DATA=$data /usr/bin/time -f "%e %M %R" "$bench_build/bench/hinarekota_reading_bench" \
         --export-peak-memory 2>&1 >/dev/null | tail -1)
-    local miss adjusted hit exported bare growing
+    local miss adjusted hit exported bare growing levelled
     miss=$(best prepare_pair/miss)
     adjusted=$(best prepare_pair/miss_adjusted)
     hit=$(best prepare_pair/hit)
     exported=$(best export_readings/100_cards)
     bare=$(best vorbisfile_bare/201_clips)
     growing=$(best vorbisfile_bare/201_clips_growing)
+    levelled=$(best measure_levelling/201_clips)
     # label value unit target(upper bound) note
     limit() {
         awk -v l="$1" -v a="$2" -v u="$3" -v t="$4" -v note="$5" 'BEGIN {
@@ -209,6 +211,10 @@ reading_measurements() {
         r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "export_readings / libvorbisfile alone", r, "", "<= 1.5",
             (r <= 1.5 ? "ok" : "MISSED"),
             sprintf("%.0f ms: 99 WAV files of 100 cards; %.0f ms: the 201 clips into sized blocks (growing blocks: %.0f ms)", a, b, g) }'
+    awk -v a="$levelled" -v b="$bare" 'BEGIN {
+        r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "loudness of 201 clips / libvorbisfile alone", r, "", "<= 1.3",
+            (r <= 1.3 ? "ok" : "MISSED"),
+            sprintf("%.0f ms: each clip decoded and measured (音量をそろえる); %.0f ms: decoded alone into sized blocks", a, b) }'
     echo "$fresh" | awk '{
         printf "%-44s %9.2f %-4s %8s %-6s %s\n", "peak memory of one export", $2 / 1024, "MiB", "< 64",
             ($2 / 1024 < 64 ? "ok" : "MISSED"), "maximum resident set of a process that runs only the export"

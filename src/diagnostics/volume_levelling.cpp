@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
@@ -34,16 +38,49 @@ LevellingRun plan_levelling()
     return run;
 }
 
+// Clips measured at once, at most: the recordings come from one folder, and a few cores already
+// keep the run short.
+enum { MEASURING_THREADS_MAX = 4 };
+
 bool measure_levelling(LevellingRun* run, const std::atomic<bool>& cancel,
                        const std::function<void(int measured)>& progress)
 {
+    // The clips are independent: each thread takes the next clip not yet taken. The meter's
+    // filter costs about half as much again as decoding, so one thread alone would take half as
+    // long again as the decoding; spread over the cores, the run takes no longer than decoding.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> out_of_memory{false};
+    std::mutex progress_lock;
     int measured = 0;
-    for (LevellingClip& clip : run->clips) {
-        if (cancel) return false;
-        clip.loudness = measure_loudness(clip.paths);
-        progress(++measured);
+    auto work = [&] {
+        try {
+            for (;;) {
+                if (cancel || out_of_memory) return;
+                size_t index = next++;
+                if (index >= run->clips.size()) return;
+                LevellingClip& clip = run->clips[index];
+                clip.loudness = measure_loudness(clip.paths);
+                std::lock_guard<std::mutex> lock(progress_lock);
+                progress(++measured);
+            }
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true;
+        }
+    };
+    unsigned cores = std::thread::hardware_concurrency();
+    unsigned helpers = std::min<unsigned>(cores > 1 ? cores : 1, MEASURING_THREADS_MAX) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; i++) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the run only takes longer
+        }
     }
-    return !cancel;
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (out_of_memory) throw std::bad_alloc();
+    return !cancel && size_t(measured) == run->clips.size();
 }
 
 double levelled_value(double target, double lufs)

@@ -36,8 +36,10 @@ struct LevellingRun {
 // The current voice's clips, in the order of the audio check: the prelude's lower verse, then the
 // upper and lower verse of every card.
 LevellingRun plan_levelling();
-// Measures the clips in order (any thread: it reads only the run), calling progress with the
-// count measured after each. Looks at cancel before each clip: false when it stopped there.
+// Measures the clips (any thread: it reads and writes only the run), several at once on the
+// machine's cores, calling progress with the count measured after each, one call at a time and
+// the count rising by one each time. Looks at cancel before each clip: false when it stopped.
+// Throws std::bad_alloc when memory ran out on any of its threads.
 bool measure_levelling(LevellingRun* run, const std::atomic<bool>& cancel,
                        const std::function<void(int measured)>& progress);
 
