@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Turns the user guide's source (UTF-8, LF, the light markup below) into the two forms a player
+opens from the program's folder: guide.html (UTF-8, one page with its own stylesheet and a table
+of contents) and a UTF-8 text for Notepad, which make-guide.sh then makes Shift-JIS with CR LF.
+
+The markup, one construct per line:
+  # title                     line 1 only
+  ## section / ### subsection
+  (blank line)                ends a paragraph, list or preformatted block
+  - item                      a list item; following plain lines (indented or not) continue it
+  ![caption](pictures/NAME.png)   a picture alone on its line
+      text                    four spaces: preformatted, kept as it is
+  anything else               paragraph text; the lines of a paragraph are joined
+
+Usage: make-guide.py SRC PICTURES_DIR OUT_HTML OUT_TEXT
+Exits 1 with the source line named on a construct it does not know or a picture that is not in
+PICTURES_DIR.
+"""
+import html
+import re
+import sys
+import unicodedata
+
+PICTURE = re.compile(r"^!\[([^\]]+)\]\(pictures/([a-z0-9][a-z0-9-]*)\.png\)$")
+TEXT_WIDTH = 76  # columns of the text file, a full-width character taking two
+
+# Characters that do not begin a line of the text file, and those that do not end one.
+NO_LINE_START = set("、。，．・：；？！）」』】〕〉》＞ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ,.;:!?)]}")
+NO_LINE_END = set("（「『【〔〈《＜([{")
+
+
+class GuideError(Exception):
+    pass
+
+
+def fail(line_no, message):
+    raise GuideError(f"line {line_no}: {message}")
+
+
+def join_lines(lines):
+    """Joins the lines of one paragraph: a space between two ASCII characters, nothing where
+    Japanese text meets (where a line end is no word break)."""
+    text = ""
+    for line in lines:
+        line = line.strip()
+        if text and line and ord(text[-1]) < 0x80 and ord(line[0]) < 0x80:
+            text += " "
+        text += line
+    return text
+
+
+def parse(lines):
+    """The guide as a list of blocks: (kind, line number, ...)."""
+    blocks = []
+    if not lines or not lines[0].startswith("# "):
+        fail(1, "the guide must begin with its title, '# title'")
+    blocks.append(("title", 1, lines[0][2:].strip()))
+    para = None  # lines of the paragraph being read
+    items = None  # list items being read, each a list of lines
+    pre = None  # preformatted lines being read
+    pending_blank = 0  # blank lines seen inside a preformatted block
+
+    def close(keep_pre=False):
+        nonlocal para, items, pre, pending_blank
+        if para:
+            blocks.append(("p", para[0], join_lines(para[1])))
+        if items:
+            blocks.append(("ul", items[0], [join_lines(i) for i in items[1]]))
+        if pre and not keep_pre:
+            blocks.append(("pre", pre[0], pre[1]))
+            pre = None
+        para = items = None
+        pending_blank = 0 if not keep_pre else pending_blank
+
+    for no, raw in enumerate(lines[1:], start=2):
+        line = raw.rstrip()
+        if "\t" in raw[: len(raw) - len(raw.lstrip())]:
+            fail(no, "a tab in the indent: indent preformatted text with four spaces")
+        if line.startswith("    "):
+            if para or items:
+                close()
+            if pre is None:
+                pre = (no, [])
+            elif pending_blank:
+                pre[1].extend([""] * pending_blank)
+            pending_blank = 0
+            pre[1].append(line[4:])
+            continue
+        if not line:
+            if pre is not None:
+                pending_blank += 1
+            else:
+                close()
+            continue
+        if pre is not None:
+            close()
+        if line.startswith("#"):
+            close()
+            m = re.match(r"^(#{2,3}) (\S.*)$", line)
+            if not m:
+                fail(no, "a heading is '## section' or '### subsection' (the title '# ...' is line 1 only)")
+            blocks.append(("h2" if len(m.group(1)) == 2 else "h3", no, m.group(2).strip()))
+        elif line.startswith("!"):
+            close()
+            m = PICTURE.match(line)
+            if not m:
+                fail(no, "a picture is a line '![caption](pictures/name.png)', name in a-z, 0-9 and '-'")
+            blocks.append(("figure", no, m.group(1).strip(), m.group(2)))
+        elif line.startswith("- "):
+            if para:
+                close()
+            if items is None:
+                items = (no, [])
+            items[1].append([line[2:]])
+        elif items is not None:
+            items[1][-1].append(line)  # the list item goes on
+        else:
+            if para is None:
+                para = (no, [])
+            para[1].append(line)
+    close()
+    return blocks
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+STYLE = """
+body { margin: 0 auto; max-width: 46em; padding: 1em 1.5em 4em;
+  font-family: "Yu Gothic UI", "Yu Gothic", "Meiryo", "MS PGothic", sans-serif;
+  line-height: 1.75; color: #222; background: #fff; }
+h1 { font-size: 1.7em; border-bottom: 3px solid #a33; padding-bottom: .2em; }
+h2 { font-size: 1.35em; margin-top: 2.2em; border-left: 6px solid #a33; padding-left: .5em; }
+h3 { font-size: 1.1em; margin-top: 1.6em; }
+nav { background: #f6f3ee; border: 1px solid #ddd; padding: .5em 1.5em; }
+nav h2 { border: none; margin: .3em 0; padding: 0; font-size: 1.1em; }
+nav ol ol { margin: 0; }
+a { color: #1a4f9c; }
+pre { background: #f4f4f4; border: 1px solid #ddd; padding: .6em 1em; overflow-x: auto;
+  font-family: "MS Gothic", "Osaka-Mono", monospace; line-height: 1.5; }
+figure { margin: 1.2em 0; }
+figure img { max-width: 100%; height: auto; border: 1px solid #bbb; }
+figcaption { font-size: .9em; color: #555; }
+""".strip()
+
+
+def render_html(blocks, pictures):
+    title = blocks[0][2]
+    esc = html.escape
+    out = [
+        "<!DOCTYPE html>",
+        '<html lang="ja">',
+        "<head>",
+        '<meta charset="utf-8">',
+        '<meta name="viewport" content="width=device-width, initial-scale=1">',
+        f"<title>{esc(title, quote=False)}</title>",
+        "<style>",
+        STYLE,
+        "</style>",
+        "</head>",
+        "<body>",
+        f"<h1>{esc(title, quote=False)}</h1>",
+    ]
+    # Anchors: s1, s2, ... for sections and s1-1, ... for their subsections.
+    anchors = {}
+    toc = []
+    section = sub = 0
+    for i, b in enumerate(blocks):
+        if b[0] == "h2":
+            section += 1
+            sub = 0
+            anchors[i] = f"s{section}"
+            toc.append((anchors[i], b[2], []))
+        elif b[0] == "h3":
+            sub += 1
+            anchors[i] = f"s{section}-{sub}" if section else f"s0-{sub}"
+            if toc:
+                toc[-1][2].append((anchors[i], b[2]))
+    toc_html = ['<nav>', "<h2>目次</h2>", "<ol>"]
+    for anchor, text, subs in toc:
+        entry = f'<li><a href="#{anchor}">{esc(text, quote=False)}</a>'
+        if subs:
+            entry += "<ol>" + "".join(f'<li><a href="#{a}">{esc(t, quote=False)}</a></li>' for a, t in subs) + "</ol>"
+        toc_html.append(entry + "</li>")
+    toc_html += ["</ol>", "</nav>"]
+    toc_written = not toc
+    for i, b in enumerate(blocks[1:], start=1):
+        kind = b[0]
+        if kind == "h2" and not toc_written:
+            out += toc_html
+            toc_written = True
+        if kind in ("h2", "h3"):
+            out.append(f'<{kind} id="{anchors[i]}">{esc(b[2], quote=False)}</{kind}>')
+        elif kind == "p":
+            out.append(f"<p>{esc(b[2], quote=False)}</p>")
+        elif kind == "ul":
+            out.append("<ul>")
+            out += [f"<li>{esc(item, quote=False)}</li>" for item in b[2]]
+            out.append("</ul>")
+        elif kind == "pre":
+            out.append("<pre>" + "\n".join(esc(line, quote=False) for line in b[2]) + "</pre>")
+        elif kind == "figure":
+            caption, name = b[2], b[3]
+            width, height = pictures[name]
+            out.append(
+                f'<figure><img src="pictures/{name}.png" alt="{esc(caption)}" width="{width}" height="{height}">'
+                f"<figcaption>{esc(caption, quote=False)}</figcaption></figure>"
+            )
+    if not toc_written:
+        out += toc_html
+    out += ["</body>", "</html>", ""]
+    return "\n".join(out)
+
+
+def char_width(c):
+    if ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F:
+        return 1
+    return 2 if unicodedata.east_asian_width(c) in "WFA" or ord(c) > 0x2000 else 1
+
+
+def text_width(s):
+    return sum(char_width(c) for c in s)
+
+
+def wrap(text, first_prefix, next_prefix, width=TEXT_WIDTH):
+    """Breaks a paragraph into lines of at most `width` columns: between Japanese characters
+    anywhere (a closing mark stays with what it closes, an opening one with what it opens) and
+    between ASCII words at their spaces."""
+    tokens = re.findall(r" +|[\x21-\x7e]+|.", text)
+    lines = []
+    line, used = [], 0
+    prefix = first_prefix
+    space = False
+    for tok in tokens:
+        if tok.startswith(" "):
+            space = bool(line)
+            continue
+        w = text_width(tok) + (1 if space else 0)
+        limit = width - text_width(prefix)
+        if line and used + w > limit and tok[0] not in NO_LINE_START:
+            carried = []
+            while len(line) > 1 and line[-1] in NO_LINE_END:
+                carried.insert(0, line.pop())
+            lines.append(prefix + "".join(line).rstrip())
+            prefix = next_prefix
+            line = carried
+            used = text_width("".join(line))
+            w = text_width(tok)
+            space = False
+        line.append((" " if space else "") + tok)
+        used += w
+        space = False
+    if line or not lines:
+        lines.append(prefix + "".join(line).rstrip())
+    return lines
+
+
+def render_text(blocks):
+    title = blocks[0][2]
+    out = [title, "=" * text_width(title), ""]
+    sections = [b[2] for b in blocks if b[0] == "h2"]
+    toc = ["目次"] + [f"  ■ {s}" for s in sections] + [""] if sections else []
+    toc_written = not toc
+    for b in blocks[1:]:
+        kind = b[0]
+        if kind == "h2" and not toc_written:
+            out += toc
+            toc_written = True
+        if kind == "h2":
+            heading = f"■ {b[2]}"
+            out += ["", heading, "-" * text_width(heading), ""]
+        elif kind == "h3":
+            out += [f"◆ {b[2]}", ""]
+        elif kind == "p":
+            out += wrap(b[2], "", "") + [""]
+        elif kind == "ul":
+            for item in b[2]:
+                out += wrap(item, "・", "  ")
+            out.append("")
+        elif kind == "pre":
+            out += ["    " + line if line else "" for line in b[2]] + [""]
+        elif kind == "figure":
+            out += [f"[図: {b[2]}]", ""]
+    if not toc_written:
+        out += toc
+    while out and out[-1] == "":
+        out.pop()
+    return "\n".join(out) + "\n"
+
+
+def report_without_sjis(src):
+    """Names every character of the source that has no Shift-JIS form (as glibc's iconv converts
+    to code page 932, as the packaging does), with the line it first stands on."""
+    import subprocess
+
+    seen = {}
+    with open(src, encoding="utf-8") as f:
+        for no, line in enumerate(f, start=1):
+            for c in line:
+                if ord(c) >= 0x80 and c not in seen:
+                    seen[c] = no
+    bad = 0
+    for c, no in seen.items():
+        r = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=c.encode(), capture_output=True)
+        if r.returncode != 0:
+            print(f"  line {no}: '{c}' (U+{ord(c):04X}) has no Shift-JIS form", file=sys.stderr)
+            bad += 1
+    return 1 if bad else 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--report-without-sjis":
+        return report_without_sjis(argv[2])
+    if len(argv) != 5:
+        print("usage: make-guide.py SRC PICTURES_DIR OUT_HTML OUT_TEXT", file=sys.stderr)
+        return 2
+    src, pictures_dir, out_html, out_text = argv[1:]
+    try:
+        with open(src, encoding="utf-8", newline="") as f:
+            source = f.read()
+    except UnicodeDecodeError as e:
+        print(f"make-guide: {src} is not UTF-8 ({e})", file=sys.stderr)
+        return 1
+    if "\r" in source:
+        print(f"make-guide: {src} has CR characters: keep it with LF line ends", file=sys.stderr)
+        return 1
+    try:
+        blocks = parse(source.split("\n")[:-1] if source.endswith("\n") else source.split("\n"))
+    except GuideError as e:
+        print(f"make-guide: {src}: {e}", file=sys.stderr)
+        return 1
+    pictures = {}
+    missing = []
+    for b in blocks:
+        if b[0] == "figure":
+            path = f"{pictures_dir}/{b[3]}.png"
+            try:
+                size = png_size(path)
+            except OSError:
+                size = None
+            if size is None:
+                missing.append(f"line {b[1]}: pictures/{b[3]}.png")
+            else:
+                pictures[b[3]] = size
+    if missing:
+        print(f"make-guide: {src} shows pictures that are not PNG files in {pictures_dir}:", file=sys.stderr)
+        for m in missing:
+            print(f"  {m}", file=sys.stderr)
+        return 1
+    with open(out_html, "w", encoding="utf-8", newline="\n") as f:
+        f.write(render_html(blocks, pictures))
+    with open(out_text, "w", encoding="utf-8", newline="\n") as f:
+        f.write(render_text(blocks))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
