@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Checks a release zip made by scripts/package.sh against this checkout, as a player will get it:
+#   - it holds exactly one folder hinarekota-<version>/ (the version of src/base/version.h) with
+#     exactly hinarekota.exe, config.txt, guide.html, guide.txt, pictures/NAME.png for every name
+#     of scripts/guide-pictures.txt and @demo/demo_CCC_H.ogg for the 202 verse halves, nothing else;
+#   - the clips are OGG files and the pictures PNG files;
+#   - hinarekota.exe is a 64-bit Windows GUI program that imports only DLLs every Windows has
+#     (no C++ runtime, no threads library, nothing that would have to be shipped beside it);
+#   - config.txt is byte for byte docs/config.txt made Shift-JIS with CR LF (scripts/sjis-crlf.sh),
+#     the bytes the sample-config unit test loads, and has no line end but CR LF;
+#   - guide.txt is Shift-JIS (code page 932) with CR LF only, and guide.txt and guide.html are
+#     what scripts/make-guide.sh makes of docs/guide.txt;
+#   - guide.html declares UTF-8, is UTF-8, and shows exactly the pictures of the folder.
+# Prints every failure and exits 1 when there is one.
+# Usage: check-package.sh ZIP
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if (($# != 1)); then
+  echo "usage: check-package.sh ZIP" >&2
+  exit 2
+fi
+zip=$(realpath "$1")
+python=python3
+[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+cd "$root"
+
+failures=0
+fail() {
+  echo "check-package: $*" >&2
+  failures=$((failures + 1))
+}
+
+version=$(sed -n 's/^inline constexpr char PROGRAM_VERSION\[\] = "\([^"]*\)";$/\1/p' src/base/version.h)
+name=hinarekota-$version
+[[ $(basename "$zip") == "$name.zip" ]] || fail "the zip is named $(basename "$zip"), expected $name.zip"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+if ! "$python" -m zipfile -t "$zip" > /dev/null || ! "$python" -m zipfile -e "$zip" "$tmp/unpacked"; then
+  echo "check-package: $zip is not a readable zip file" >&2
+  exit 1
+fi
+top=$tmp/unpacked/$name
+
+# The file list, exactly.
+{
+  echo "$name/hinarekota.exe"
+  echo "$name/config.txt"
+  echo "$name/guide.html"
+  echo "$name/guide.txt"
+  grep -v '^#' scripts/guide-pictures.txt | sed "s|.*|$name/pictures/&.png|"
+  for card in $(seq 0 100); do
+    for half in 1 2; do printf '%s/@demo/demo_%03d_%d.ogg\n' "$name" "$card" "$half"; done
+  done
+} | LC_ALL=C sort > "$tmp/expected"
+(cd "$tmp/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) > "$tmp/found"
+if ! cmp -s "$tmp/expected" "$tmp/found"; then
+  missing=$(LC_ALL=C comm -23 "$tmp/expected" "$tmp/found")
+  extra=$(LC_ALL=C comm -13 "$tmp/expected" "$tmp/found")
+  [[ -z $missing ]] || fail "files missing from the zip:"$'\n'"$missing"
+  [[ -z $extra ]] || fail "files in the zip that do not belong there:"$'\n'"$extra"
+fi
+[[ $(find "$tmp/unpacked" -mindepth 1 -maxdepth 1 | wc -l) == 1 ]] || fail "the zip holds more than the one folder $name"
+
+# What the files are.
+for clip in "$top"/@demo/*.ogg; do
+  [[ -e $clip ]] || break
+  [[ $(head -c4 "$clip") == OggS ]] || fail "@demo/$(basename "$clip") is not an OGG file"
+done
+for picture in "$top"/pictures/*.png; do
+  [[ -e $picture ]] || break
+  [[ $(head -c8 "$picture" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+    fail "pictures/$(basename "$picture") is not a PNG file"
+done
+
+# The program: a Windows GUI program that needs no DLL beyond the system's own.
+exe=$top/hinarekota.exe
+if [[ -f $exe ]]; then
+  if ! headers=$(x86_64-w64-mingw32-objdump -p "$exe" 2> "$tmp/objdump.err"); then
+    fail "hinarekota.exe is not a Windows program: $(cat "$tmp/objdump.err")"
+  else
+    grep -q '^Magic[[:space:]]*020b' <<< "$headers" || fail "hinarekota.exe is not a 64-bit program"
+    grep -q '^Subsystem.*(Windows GUI)' <<< "$headers" || fail "hinarekota.exe is not a Windows GUI program"
+    system_dlls=" KERNEL32 USER32 GDI32 WINMM SHELL32 OLE32 OLEAUT32 MSVCRT COMCTL32 COMDLG32 ADVAPI32 SHLWAPI VERSION IMM32 UXTHEME WS2_32 "
+    dlls=$(sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' <<< "$headers")
+    [[ -n $dlls ]] || fail "hinarekota.exe imports no DLL at all: objdump found no import table"
+    for dll in $dlls; do
+      base=$(tr '[:lower:]' '[:upper:]' <<< "${dll%.[dD][lL][lL]}")
+      [[ $system_dlls == *" $base "* ]] ||
+        fail "hinarekota.exe imports $dll, which is not part of Windows: a player would not have it"
+    done
+  fi
+fi
+
+# config.txt: the sample, converted as the unit test's fixture is.
+if [[ -f $top/config.txt ]]; then
+  bash scripts/sjis-crlf.sh docs/config.txt "$tmp/config.txt"
+  cmp -s "$tmp/config.txt" "$top/config.txt" ||
+    fail "config.txt differs from docs/config.txt made Shift-JIS with CR LF (scripts/sjis-crlf.sh)"
+fi
+
+# Line ends: every line of the text files ends in CR LF, and no CR stands alone.
+crlf_only() {
+  "$python" -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(0 if d.endswith(b"\r\n") and d.count(b"\n") == d.count(b"\r\n") == d.count(b"\r") else 1)' "$1"
+}
+for text in config.txt guide.txt; do
+  [[ -f $top/$text ]] || continue
+  crlf_only "$top/$text" || fail "$text has line ends other than CR LF"
+done
+
+# The guide: Shift-JIS text, UTF-8 page, both as made from docs/guide.txt.
+if [[ -f $top/guide.txt ]]; then
+  iconv -f CP932 -t UTF-8 "$top/guide.txt" > /dev/null 2>&1 || fail "guide.txt is not valid Shift-JIS (code page 932)"
+fi
+if [[ -f $top/guide.html ]]; then
+  iconv -f UTF-8 -t UTF-8 "$top/guide.html" > /dev/null 2>&1 || fail "guide.html is not valid UTF-8"
+  grep -qi '<meta charset="utf-8">' "$top/guide.html" || fail "guide.html does not declare <meta charset=\"utf-8\">"
+  # Every file the page refers to, and that these are exactly the pictures of the folder.
+  grep -o '\(src\|href\)="[^"#][^"]*"' "$top/guide.html" | sed 's/^[a-z]*="\(.*\)"$/\1/' | LC_ALL=C sort -u > "$tmp/referenced"
+  while read -r ref; do
+    [[ $ref == pictures/*.png ]] || { fail "guide.html refers to $ref, which is not a picture of the folder"; continue; }
+    [[ -f $top/$ref ]] || fail "guide.html shows $ref, which is not in the zip"
+  done < "$tmp/referenced"
+  (cd "$top" && ls pictures/*.png 2> /dev/null | LC_ALL=C sort) > "$tmp/pictures"
+  unshown=$(LC_ALL=C comm -13 "$tmp/referenced" "$tmp/pictures")
+  [[ -z $unshown ]] || fail "pictures in the zip that guide.html does not show:"$'\n'"$unshown"
+fi
+if [[ -f $top/guide.html && -f $top/guide.txt && -d $top/pictures ]]; then
+  mkdir -p "$tmp/guide"
+  cp -r "$top/pictures" "$tmp/guide/pictures"
+  if bash scripts/make-guide.sh docs/guide.txt "$tmp/guide"; then
+    cmp -s "$tmp/guide/guide.html" "$top/guide.html" || fail "guide.html is not what make-guide.sh makes of docs/guide.txt"
+    cmp -s "$tmp/guide/guide.txt" "$top/guide.txt" || fail "guide.txt is not what make-guide.sh makes of docs/guide.txt"
+  else
+    fail "make-guide.sh cannot make the guide from docs/guide.txt and the zip's pictures"
+  fi
+fi
+
+if ((failures)); then
+  echo "check-package: $zip: $failures failure(s)" >&2
+  exit 1
+fi
+echo "check-package: $zip holds $name as it should ($(wc -l < "$tmp/expected") files)"
