@@ -2,7 +2,9 @@
 # Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
 # Windows libraries once, builds and runs the native suite, the native suite again with the
 # address and undefined-behaviour sanitizers, a short run of every fuzz target, then the same
-# suite cross-compiled for Windows and run under Wine.
+# suite cross-compiled for Windows and run under Wine, the end-to-end tests of the program, and
+# last the release: the zip made (scripts/package.sh, reusing the builds above), its contents
+# checked, and the program started from it unpacked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -37,3 +39,10 @@ echo "== end-to-end tests of the program under Wine"
 cmake --build --preset native -j"$jobs" --target hinarekota_e2e fixtures
 cmake --build --preset windows -j"$jobs" --target hinarekota
 bash scripts/e2e-test.sh
+
+echo "== the release zip: made, checked, and the program started from it"
+bash scripts/package.sh
+version=$(sed -n 's/^inline constexpr char PROGRAM_VERSION\[\] = "\([^"]*\)";$/\1/p' src/base/version.h)
+zip=$root/build/dist/hinarekota-$version.zip
+bash scripts/check-package.sh "$zip"
+HINAREKOTA_PACKAGE_ZIP=$zip HINAREKOTA_E2E_WORK=$root/build/e2e-package bash scripts/e2e-test.sh --gtest_filter='Package*'
