@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -60,13 +59,13 @@ protected:
 fs::path picture_path(const std::string& name) { return pictures_dir() / (name + ".png"); }
 
 // Lets the window finish drawing what it has just been told to show.
-void let_it_draw() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+void let_it_draw(int milliseconds = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// Saves the picture of one window, cropped to it.
-void save_window(const std::string& window, const std::string& name)
+// Saves the picture of one window, cropped to it, once it has had `draw_ms` to draw itself.
+void save_window(const std::string& window, const std::string& name, int draw_ms = 500)
 {
     ASSERT_NE(window, "") << "no window for the picture " << name;
-    let_it_draw();
+    let_it_draw(draw_ms);
     fs::remove(picture_path(name));
     ToolResult r = run_tool({"import", "-window", window, "-strip", picture_path(name).string()});
     EXPECT_EQ(r.status, 0) << "import could not take the picture " << name;
@@ -152,7 +151,7 @@ void close_with_escape(const std::string& window, const std::string& caption)
 }
 
 // The program's folder as a player has it: C:\ひなれこた in the Wine prefix, with hinarekota.exe,
-// the voice "demo" and CONFIG; the test's other folders (the captured sound, Wine's log) in its
+// the voice "demo", CONFIG and a fixed reading order; the test's other folders (the captured sound, Wine's log) in its
 // own work folder.
 TestFolder player_folder()
 {
@@ -175,6 +174,9 @@ TestFolder player_folder()
         install_test_voice(folder.program, "demo");
     }
     write_sjis_lines(folder.program / "config.txt", CONFIG);
+    // A game at its start, in an order of its own (the same for every picture taken).
+    write_file(folder.program / "yomilist.txt", order_file({17, 5, 42, 22, 99}));
+    write_file(folder.program / "yominum.txt", "000");
     return folder;
 }
 
@@ -195,13 +197,14 @@ TEST_F(GuidePictures, MainWindowAndItsMenus)
     picture_of_menu(program.window, {"alt+s", "e"}, 2, "menu-karafuda");
     picture_of_menu(program.window, {"alt+y"}, 1, "menu-voice");
 
-    // The memorisation time just started: its countdown in the title.
+    // The memorisation time just started: its countdown in the title, taken within its first
+    // second.
     press_keys(program.window, {"alt+f", "t"});
-    const std::regex countdown("暗記 1[45]:[0-5][0-9] ひなれこた \\( 0 / 100 \\) 全部");
+    const std::string countdown = "暗記 15:00 " + main_title(0, 100, "全部");
     std::string title;
-    ASSERT_TRUE(wait_until([&] { return std::regex_match(title = window_title(program.window), countdown); }, WINDOW_WAIT))
+    ASSERT_TRUE(wait_until([&] { return (title = window_title(program.window)) == countdown; }, WINDOW_WAIT))
         << "the title is \"" << title << "\"";
-    save_window(program.window, "memorisation");
+    save_window(program.window, "memorisation", 100);
 }
 
 TEST_F(GuidePictures, WindowsOfTheMenuAndSettings)

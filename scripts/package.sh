@@ -69,15 +69,17 @@ if [[ $taken != "$expected" ]]; then
   exit 1
 fi
 
+# The stripped program and every entry of the zip carry the time of the last commit, so that the
+# same sources give the same zip.
+epoch=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
+
 step "the folder $name"
-x86_64-w64-mingw32-strip -o "$folder/hinarekota.exe" "$windows/hinarekota.exe"
+SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$folder/hinarekota.exe" "$windows/hinarekota.exe"
 cp -r "$demo_cache/@demo" "$folder/@demo"
 bash scripts/sjis-crlf.sh docs/config.txt "$folder/config.txt"
 bash scripts/make-guide.sh docs/guide.txt "$folder"
 
 step "the zip"
-# Every entry carries the time of the last commit, so that the same sources give the same zip.
-epoch=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
 zip=$dist/$name.zip
 "$python" scripts/make-zip.py "$folder" "$zip" "$epoch"
 rm -rf "$stage"
