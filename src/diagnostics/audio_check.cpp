@@ -10,16 +10,8 @@
 #include "audio/pcm.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
+#include "diagnostics/report_text.h"
 #include "platform/platform.h"
-
-// Appends printf-formatted text (one number) to a report text.
-template <typename T>
-static void append_number(std::string& text, const char* format, T value)
-{
-    char piece[64];
-    snprintf(piece, sizeof piece, format, value);
-    text += piece;
-}
 
 // The format a file of the run differs in from the first one read, or null.
 static const char* differing_property(const PcmFormat& reference, const PcmFormat& format)

@@ -10,6 +10,7 @@
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
+#include "diagnostics/report_text.h"
 #include "platform/platform.h"
 
 LevellingRun plan_levelling()
@@ -87,14 +88,6 @@ double levelled_value(double target, double lufs)
 {
     double value = std::round((target - lufs) * 10.0) / 10.0;
     return std::min<double>(LEVELLING_LIMIT, std::max<double>(-LEVELLING_LIMIT, value));
-}
-
-// Appends printf-formatted text (one number) to a report text.
-static void append_number(std::string& text, const char* format, double value)
-{
-    char piece[64];
-    snprintf(piece, sizeof piece, format, value);
-    text += piece;
 }
 
 // The value a clip has in a table.
@@ -182,6 +175,6 @@ LevellingResult level_volumes(const LevellingRun& run, const AdjustmentTable& vo
     append_number(outcome.result, "ばらつき(最大-最小): 変更前 %.1f LU", spread(run, before));
     append_number(outcome.result, ", 変更後 %.1f LU\r\n", spread(run, outcome.table));
     outcome.result += "完了しました。\r\n";
-    append_number(outcome.result, "%.0f 個の音声ファイルの音量調整の値を変更しました。\r\n", outcome.measured);
+    append_number(outcome.result, "%d 個の音声ファイルの音量調整の値を変更しました。\r\n", outcome.measured);
     return outcome;
 }

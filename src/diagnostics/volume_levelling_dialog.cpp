@@ -26,7 +26,6 @@ static std::thread* g_worker;
 static LevellingRun g_run;
 static std::atomic<bool> g_cancel{false};
 static std::atomic<bool> g_done{false};
-static std::atomic<bool> g_whole{false};
 static std::atomic<bool> g_out_of_memory{false};
 static std::atomic<int> g_measured{0};
 
@@ -41,9 +40,9 @@ static void show_count(WindowHandle dialog, const char* what, int measured)
 
 static void levelling_thread(WindowHandle dialog)
 {
-    bool whole = false;
+    // The run ends early only when stopped (g_cancel) or out of memory: the end notice reads those.
     try {
-        whole = measure_levelling(&g_run, g_cancel, [dialog](int measured) {
+        measure_levelling(&g_run, g_cancel, [dialog](int measured) {
             g_measured = measured;
             if (g_levelling_progress_hook) g_levelling_progress_hook(measured);
             post_refresh(dialog);
@@ -51,7 +50,6 @@ static void levelling_thread(WindowHandle dialog)
     } catch (const std::bad_alloc&) {
         g_out_of_memory = true;
     }
-    g_whole = whole;
     g_done = true;
     post_refresh(dialog);
 }
@@ -66,7 +64,6 @@ void volume_levelling_dialog_init(WindowHandle dialog)
     g_run = plan_levelling();
     g_cancel = false;
     g_done = false;
-    g_whole = false;
     g_out_of_memory = false;
     g_measured = 0;
     show_count(dialog, "測定中:", 0);
@@ -140,7 +137,7 @@ void volume_levelling_dialog_refresh(WindowHandle dialog)
         end_dialog(dialog, 0);
         return;
     }
-    if (g_out_of_memory || !g_whole) {
+    if (g_out_of_memory) {
         set_item_text(dialog, LEVELLING_CLOSE, CLOSE_TEXT);
         message_box(dialog, "メモリが足りないため、音量を測定できませんでした。", "エラー", BOX_OK | BOX_ICON_WARNING);
         return;
