@@ -30,7 +30,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-version=$(sed -n 's/^inline constexpr char PROGRAM_VERSION\[\] = "\([^"]*\)";$/\1/p' src/base/version.h)
+version=$(bash scripts/program-version.sh)
 name=hinarekota-$version
 [[ $(basename "$zip") == "$name.zip" ]] || fail "the zip is named $(basename "$zip"), expected $name.zip"
 

@@ -24,11 +24,7 @@ demo_cache=$root/build/demo-voice
 python=python3
 [[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
 
-version=$(sed -n 's/^inline constexpr char PROGRAM_VERSION\[\] = "\([^"]*\)";$/\1/p' src/base/version.h)
-if [[ ! $version =~ ^[0-9A-Za-z][0-9A-Za-z.-]*$ ]]; then
-  echo "package: no version found in src/base/version.h (PROGRAM_VERSION)" >&2
-  exit 1
-fi
+version=$(bash scripts/program-version.sh)
 name=hinarekota-$version
 started=$SECONDS
 step() { echo "== package: $* ($((SECONDS - started)) s)"; }

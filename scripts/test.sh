@@ -42,7 +42,7 @@ bash scripts/e2e-test.sh
 
 echo "== the release zip: made, checked, and the program started from it"
 bash scripts/package.sh
-version=$(sed -n 's/^inline constexpr char PROGRAM_VERSION\[\] = "\([^"]*\)";$/\1/p' src/base/version.h)
+version=$(bash scripts/program-version.sh)
 zip=$root/build/dist/hinarekota-$version.zip
 bash scripts/check-package.sh "$zip"
 HINAREKOTA_PACKAGE_ZIP=$zip HINAREKOTA_E2E_WORK=$root/build/e2e-package bash scripts/e2e-test.sh --gtest_filter='Package*'
