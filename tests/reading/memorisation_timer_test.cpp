@@ -51,18 +51,8 @@ protected:
     {
         reset_program_state(folder);
         reset_memorisation_timer();
-        use_test_voice();
-        g_reading_order = {12, 7, 30, 55, 3, 99};
-        for (int32_t card : {7, 55, 3}) g_in_set_flags[card] = 1;
-        g_in_set_count = 3;
-        g_reading_position = 0;
+        use_three_card_game(0, auto_read);
         choose_next_position();
-        HeadlessMenuItem auto_item, random_item, settings;
-        auto_item.command = COMMAND_AUTO_READ;
-        auto_item.checked = auto_read;
-        random_item.command = COMMAND_RANDOM_READ;
-        settings.popup = {auto_item, random_item};
-        headless_menu() = {settings};
         g_settings.anki_minutes = 0.1;
         g_settings.anki_signal_minutes = 0.05;
         update_title(0);
@@ -92,18 +82,6 @@ protected:
         uint32_t period = 0;
         EXPECT_TRUE(headless_timer_running(TIMER_MEMORISATION, &period)) << "the countdown's timer does not run";
         return period;
-    }
-
-    static void deliver_notices()
-    {
-        for (int header : headless_take_wave_notices()) on_wave_done(header);
-    }
-
-    // The device plays its oldest buffer to the end; the notices are delivered.
-    static void finish_buffer()
-    {
-        headless_wave_finish(1);
-        deliver_notices();
     }
 
     // How many chimes the device was given, each checked to be the chime itself, alone on the
@@ -230,7 +208,7 @@ TEST_F(Memorisation, ChimesAtTheSignalAndAtTheEndLeaveTheClipBuffersAndCachesAlo
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(g_playback_state, Chime);
     EXPECT_EQ(window_title(), u8("暗記 0:03 ひなれこた ( 0 / 3 ) "));
-    finish_buffer();
+    finish_wave_buffer();
     EXPECT_EQ(g_playback_state, Idle);
     EXPECT_FALSE(wave_device_is_open()) << "the device is closed after the chime";
     EXPECT_EQ(wave_buffers_pending(), 0);
@@ -241,7 +219,7 @@ TEST_F(Memorisation, ChimesAtTheSignalAndAtTheEndLeaveTheClipBuffersAndCachesAlo
     ASSERT_TRUE(tick_at(6000));
     EXPECT_EQ(chimes_written(), 2) << "the end chime";
     EXPECT_EQ(window_title(), u8(NORMAL_TITLE));
-    finish_buffer();
+    finish_wave_buffer();
     EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION)) << "nothing is left to do in manual reading";
     EXPECT_EQ(g_playback_state, Idle);
 
@@ -288,7 +266,7 @@ TEST_F(Memorisation, NoChimeOverAVerseOrDuringAnExport)
         EXPECT_EQ(chimes_written(), 0);
         EXPECT_EQ(window_title(), u8("暗記 0:02 ひなれこた ( 0 / 3 ) "));
         if (busy == PREVIEW) {
-            finish_buffer();
+            finish_wave_buffer();
             EXPECT_EQ(g_playback_state, Idle);
         } else {
             g_export_running = false;
@@ -296,17 +274,17 @@ TEST_F(Memorisation, NoChimeOverAVerseOrDuringAnExport)
         ASSERT_TRUE(tick_at(5000));
         EXPECT_EQ(chimes_written(), 1) << "the signal chime once the device is free";
         EXPECT_EQ(g_playback_state, Chime);
-        finish_buffer();
+        finish_wave_buffer();
         ASSERT_TRUE(tick_at(6000));
         EXPECT_EQ(chimes_written(), 2);
-        finish_buffer();
+        finish_wave_buffer();
     }
 
     // The end chime waits for a preview too; under auto-read the first step follows it.
     start("memorisation-end-preview", true);
     memorisation_command();
     ASSERT_TRUE(tick_at(3000));
-    finish_buffer();
+    finish_wave_buffer();
     ASSERT_TRUE(tick_at(5500));
     press_preview(false);
     ASSERT_TRUE(tick_at(6000));
@@ -316,11 +294,11 @@ TEST_F(Memorisation, NoChimeOverAVerseOrDuringAnExport)
     ASSERT_TRUE(tick_at(6250));
     EXPECT_EQ(chimes_written(), 1);
     EXPECT_EQ(g_playback_state, PreviewKaminoku);
-    finish_buffer();
+    finish_wave_buffer();
     ASSERT_TRUE(tick_at(6500));
     EXPECT_EQ(chimes_written(), 2);
     size_t verses = verses_written().size();
-    finish_buffer();
+    finish_wave_buffer();
     EXPECT_EQ(g_playback_state, ReadingSimonoku) << "the first step starts after the end chime";
     std::vector<ClipId> all = verses_written();
     std::vector<ClipId> step(all.begin() + (long)verses, all.end());
@@ -332,19 +310,19 @@ TEST_F(Memorisation, AutoReadStartsTheFirstStepWhenTheEndChimeIsOver)
     start("memorisation-auto", true);
     memorisation_command();
     ASSERT_TRUE(tick_at(3000));
-    finish_buffer();
+    finish_wave_buffer();
     ASSERT_TRUE(tick_at(6000));
     EXPECT_EQ(window_title(), u8(NORMAL_TITLE));
     ASSERT_EQ(chimes_written(), 2);
     EXPECT_TRUE(verses_written().empty()) << "no verse over the end chime";
-    finish_buffer();
+    finish_wave_buffer();
     // Auto-read skips the start delay: the verses go out at once.
     EXPECT_EQ(g_playback_state, ReadingSimonoku);
     EXPECT_EQ(button(), u8("中断"));
     EXPECT_EQ(verses_written(), (std::vector<ClipId>{{0, 2}, {7, 1}})) << describe(verses_written());
     EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION));
-    finish_buffer();
-    finish_buffer();
+    finish_wave_buffer();
+    finish_wave_buffer();
     EXPECT_EQ(window_title(), u8("ひなれこた ( 1 / 3 ) "));
     EXPECT_TRUE(headless_timer_running(TIMER_AUTO_READ)) << "the game goes on by itself";
 
@@ -423,18 +401,18 @@ TEST_F(Memorisation, AChimeCutByAStepIsNotTakenForTheStepsOwnBuffers)
     g_settings.button_to_read = 0;
     memorisation_command();
     ASSERT_TRUE(tick_at(3000));
-    finish_buffer();
+    finish_wave_buffer();
     ASSERT_TRUE(tick_at(6000));
     ASSERT_EQ(chimes_written(), 2);
     ASSERT_EQ(g_playback_state, Chime);
     press_read();
     EXPECT_TRUE(headless_shown_boxes().empty()) << "no question once the countdown is over";
     EXPECT_EQ(verses_written(), (std::vector<ClipId>{{0, 2}, {7, 1}})) << describe(verses_written());
-    deliver_notices();
+    deliver_wave_notices();
     EXPECT_EQ(g_playback_state, ReadingSimonoku) << "the chime's notice was taken for the lower verse's";
-    finish_buffer();
+    finish_wave_buffer();
     EXPECT_EQ(g_playback_state, ReadingKaminoku);
-    finish_buffer();
+    finish_wave_buffer();
     EXPECT_EQ(window_title(), u8("ひなれこた ( 1 / 3 ) "));
     EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION));
 }
@@ -445,8 +423,8 @@ TEST_F(Memorisation, StartingEndsTheAutoReadWaitAndRefusesWhatItCannotCount)
     // during the memorisation time.
     start("memorisation-wait", true);
     press_read();
-    finish_buffer();
-    finish_buffer();
+    finish_wave_buffer();
+    finish_wave_buffer();
     ASSERT_TRUE(headless_timer_running(TIMER_AUTO_READ));
     memorisation_command();
     EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ));

@@ -25,17 +25,8 @@ enum { ID_OK = 1, ID_CANCEL = 2, LIST_DOUBLE_CLICKED = 2, LIST_FOCUSED = 4 };
 static void open_dialog(const char* folder, int32_t position)
 {
     reset_program_state(folder);
-    use_test_voice();
     g_settings.button_to_read = 0;
-    g_reading_order = {12, 7, 30, 55, 3, 99};
-    for (int32_t card : {7, 55, 3}) g_in_set_flags[card] = 1;
-    g_in_set_count = 3;
-    g_reading_position = position;
-    HeadlessMenuItem auto_item, random_item, settings;
-    auto_item.command = COMMAND_AUTO_READ;
-    random_item.command = COMMAND_RANDOM_READ;
-    settings.popup = {auto_item, random_item};
-    headless_menu() = {settings};
+    use_three_card_game(position);
     // The template's list box sorts its items.
     headless_control(DIALOG, MOVE_LIST).sorted = true;
     move_dialog_init(DIALOG);

@@ -34,18 +34,8 @@ void start_game(const char* folder, bool auto_read = false)
 {
     reset_program_state(folder);
     g_export_running = false;
-    use_test_voice();
-    g_reading_order = {12, 7, 30, 55, 3, 99};
-    for (int32_t card : {7, 55, 3}) g_in_set_flags[card] = 1;
-    g_in_set_count = 3;
-    g_reading_position = 0;
+    use_three_card_game(0, auto_read);
     choose_next_position();
-    HeadlessMenuItem auto_item, random_item, settings;
-    auto_item.command = COMMAND_AUTO_READ;
-    auto_item.checked = auto_read;
-    random_item.command = COMMAND_RANDOM_READ;
-    settings.popup = {auto_item, random_item};
-    headless_menu() = {settings};
 }
 
 // At position 1: the lower row is card 7's simonoku, the upper row card 55's kaminoku.

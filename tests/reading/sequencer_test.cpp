@@ -28,18 +28,7 @@ static void start_game(const char* folder, bool auto_read = false, bool random_r
 {
     reset_program_state(folder);
     g_export_running = false;
-    use_test_voice();
-    g_reading_order = {12, 7, 30, 55, 3, 99};
-    for (int32_t card : GAME_CARDS) g_in_set_flags[card] = 1;
-    g_in_set_count = 3;
-    g_reading_position = 0;
-    HeadlessMenuItem auto_item, random_item, settings;
-    auto_item.command = COMMAND_AUTO_READ;
-    auto_item.checked = auto_read;
-    random_item.command = COMMAND_RANDOM_READ;
-    random_item.checked = random_read;
-    settings.popup = {auto_item, random_item};
-    headless_menu() = {settings};
+    use_three_card_game(0, auto_read, random_read);
 }
 
 // The clips the device was given from write number `from` on, recognised by their tone.
@@ -50,26 +39,6 @@ static std::vector<ClipId> clips_written(size_t from = 0)
     for (size_t i = from; i < writes.size(); i++)
         clips.push_back(identify_clip(writes[i].bytes.data(), writes[i].bytes.size()));
     return clips;
-}
-
-// Hands the posted end-of-buffer notices to the sequencer, as the message loop would.
-static void deliver_notices()
-{
-    for (int header : headless_take_wave_notices()) on_wave_done(header);
-}
-
-// The device finishes its oldest buffer; its notice is delivered.
-static void finish_buffer()
-{
-    headless_wave_finish(1);
-    deliver_notices();
-}
-
-// The device plays everything queued to the end, each notice delivered.
-static void play_to_end()
-{
-    while (!headless_wave_playing().empty()) finish_buffer();
-    deliver_notices();
 }
 
 // A timer expires, as the message loop would deliver it; false when it was not running.
@@ -127,10 +96,10 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
         EXPECT_EQ(describe(clips_written(before)), describe(expected)) << where;
         EXPECT_EQ(headless_wave_playing(), (std::vector<int>{SIMONOKU_HEADER, KAMINOKU_HEADER})) << where;
 
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, ReadingKaminoku) << where;
         EXPECT_EQ(g_reading_position, step - 1) << where;
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_reading_position, step) << where;
         EXPECT_EQ(read_text(g_app_paths.position_path), s.position_file) << where;
         EXPECT_EQ(window_title(), u8(s.title)) << where;
@@ -160,7 +129,7 @@ TEST(Sequencer, EndOfAStepPreparesTheNextPair)
     start_game("seq-ahead");
     g_settings.button_to_read = 0;
     press_read();
-    play_to_end();
+    play_wave_to_end();
     ASSERT_EQ(g_reading_position, 1);
     // The files of the next step go away; it still plays, from the clips prepared at the end of
     // the previous one.
@@ -191,7 +160,7 @@ TEST(Sequencer, AutoReadWaitsDefaultAutoreadLessThePreparationTime)
         g_settings.default_autoread = c.autoread;
         press_read();
         headless_set_tick(c.tick, c.step);
-        play_to_end();
+        play_wave_to_end();
         uint32_t period = 0;
         EXPECT_TRUE(headless_timer_running(TIMER_AUTO_READ, &period)) << row;
         EXPECT_EQ(period, c.period) << row;
@@ -212,7 +181,7 @@ TEST(Sequencer, AutoReadGameChainsItsStepsWithoutStartDelay)
         EXPECT_FALSE(headless_timer_running(TIMER_START_DELAY)) << where;
         EXPECT_EQ(describe(clips_written(headless_wave_writes().size() - 2)), describe({s.simonoku, s.kaminoku}))
             << where;
-        play_to_end();
+        play_wave_to_end();
         EXPECT_EQ(g_reading_position, step) << where;
         EXPECT_EQ(read_text(g_app_paths.position_path), "00" + std::to_string(step)) << where;
         EXPECT_EQ(g_playback_state, Idle) << where;
@@ -235,12 +204,12 @@ TEST(Sequencer, AutoReadSwitchedOffDuringTheWaitEndsAfterOneMoreStep)
 {
     start_game("seq-auto-off", true);
     press_read();
-    play_to_end();
+    play_wave_to_end();
     menu_check_item(COMMAND_AUTO_READ, false);
     EXPECT_TRUE(fire_timer(TIMER_AUTO_READ));
     // The step now waits its start delay, and ends as a manual one.
     EXPECT_TRUE(fire_timer(TIMER_START_DELAY));
-    play_to_end();
+    play_wave_to_end();
     EXPECT_EQ(g_reading_position, 2);
     expect_at_rest("after the step");
 }
@@ -273,7 +242,7 @@ TEST(Sequencer, RandomGameDrawsItsPositionsAndNeverEnds)
         int32_t position = draws[(size_t)step];
         ClipId simonoku = {position_to_card(previous), 2}, kaminoku = {position_to_card(position), 1};
         EXPECT_EQ(describe(clips_written(before)), describe({simonoku, kaminoku})) << where;
-        play_to_end();
+        play_wave_to_end();
         EXPECT_EQ(g_reading_position, position) << where;
         EXPECT_EQ(window_title(), u8("ひなれこた ( " + std::to_string(position) + " / 3 ) ")) << where;
         EXPECT_EQ(g_next_position, draws[(size_t)step + 1]) << where;
@@ -298,7 +267,7 @@ TEST(Sequencer, RandomStopRedrawsOnlyBeforeTheFirstCompletedStep)
     press_read();
     EXPECT_EQ(g_next_position, draws[1]);
     EXPECT_EQ(describe(clips_written(before)), describe({{0, 2}, {position_to_card(draws[1]), 1}}));
-    play_to_end();
+    play_wave_to_end();
     // After a completed step the position drawn at its end stays through a stop.
     press_read();
     press_read();
@@ -378,7 +347,7 @@ TEST(Sequencer, PressInEachState)
             break;
         case AUTO_WAIT:
             press_read();
-            play_to_end();
+            play_wave_to_end();
             position = 1;
             ASSERT_TRUE(headless_timer_running(TIMER_AUTO_READ)) << c.name;
             break;
@@ -388,7 +357,7 @@ TEST(Sequencer, PressInEachState)
             break;
         case UPPER_VERSE:
             press_read();
-            finish_buffer();
+            finish_wave_buffer();
             ASSERT_EQ(g_playback_state, ReadingKaminoku) << c.name;
             break;
         case PREVIEW_KAMINOKU:
@@ -402,7 +371,7 @@ TEST(Sequencer, PressInEachState)
         int closes = headless_wave_closes();
         PlaybackState state = g_playback_state;
         press_read();
-        deliver_notices();  // whatever a stop returned
+        deliver_wave_notices();  // whatever a stop returned
         switch (c.effect) {
         case STARTS_STEP: {
             ClipId simonoku = {position_to_card(position), 2}, kaminoku = {position_to_card(position + 1), 1};
@@ -411,9 +380,9 @@ TEST(Sequencer, PressInEachState)
             EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ)) << c.name;
             EXPECT_EQ(button(), u8("中断")) << c.name;
             // The stopped preview's notice is not taken for the new step's lower verse.
-            finish_buffer();
+            finish_wave_buffer();
             EXPECT_EQ(g_playback_state, ReadingKaminoku) << c.name;
-            finish_buffer();
+            finish_wave_buffer();
             EXPECT_EQ(g_reading_position, position + 1) << c.name;
             break;
         }
@@ -448,12 +417,12 @@ TEST(Sequencer, StoppedStepsNoticesAreNotCountedForTheNextStep)
         press_read();  // stop
         press_read();  // the same pair again
         EXPECT_EQ(describe(clips_written(2)), describe({{0, 2}, {7, 1}})) << row;
-        deliver_notices();
+        deliver_wave_notices();
         EXPECT_EQ(g_playback_state, ReadingSimonoku) << row;
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_playback_state, ReadingKaminoku) << row;
         EXPECT_EQ(g_reading_position, 0) << row;
-        finish_buffer();
+        finish_wave_buffer();
         EXPECT_EQ(g_reading_position, 1) << row;
         expect_at_rest(row);
     }
@@ -497,7 +466,7 @@ TEST(Sequencer, StepThatCannotPlayBothVersesEndsStopped)
             EXPECT_TRUE(headless_shown_boxes().empty()) << c.why;
         }
         EXPECT_EQ(describe(clips_written()), describe(c.played)) << c.why;
-        play_to_end();
+        play_wave_to_end();
         // Ended as a press of "中断" would end it: the upper verse was not heard.
         expect_at_rest(c.why);
         EXPECT_EQ(g_reading_position, 0) << c.why;
@@ -531,7 +500,7 @@ TEST(Sequencer, NothingStartsWhileAnExportRuns)
     for (bool by_timer : {false, true}) {
         start_game("seq-export", true);
         press_read();
-        play_to_end();
+        play_wave_to_end();
         ASSERT_TRUE(headless_timer_running(TIMER_AUTO_READ));
         // Files the step would need are gone: a preparation would show a box.
         ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
@@ -565,7 +534,7 @@ TEST(Sequencer, AStepUnderWayWhenAnExportStartsTouchesNoClip)
         start_game("seq-export-step");
         g_settings.button_to_read = when == AT_THE_START_DELAY ? 0.5 : 0;
         press_read();
-        if (when == AT_THE_END_OF_THE_UPPER_VERSE) finish_buffer();
+        if (when == AT_THE_END_OF_THE_UPPER_VERSE) finish_wave_buffer();
         // Files the next pair would need are gone: a preparation would show a box.
         ASSERT_TRUE(delete_file(voice_file("tv_055_1.ogg").c_str()));
         ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
@@ -575,7 +544,7 @@ TEST(Sequencer, AStepUnderWayWhenAnExportStartsTouchesNoClip)
         if (when == AT_THE_START_DELAY)
             fire_timer(TIMER_START_DELAY);
         else
-            finish_buffer();
+            finish_wave_buffer();
         g_export_running = false;
         EXPECT_EQ(headless_wave_writes().size(), writes);
         EXPECT_EQ(headless_wave_opens(), opens);
@@ -599,7 +568,7 @@ TEST(Sequencer, EndingTheReadingForAnExportStopsTimersAndDevice)
         start_game("seq-export-end", state == WAITING_TO_AUTO_READ);
         g_settings.button_to_read = state == DELAYED ? 0.5 : 0;
         press_read();
-        if (state == WAITING_TO_AUTO_READ) play_to_end();
+        if (state == WAITING_TO_AUTO_READ) play_wave_to_end();
         end_reading_for_export();
         EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ));
         EXPECT_FALSE(headless_timer_running(TIMER_START_DELAY));
@@ -609,7 +578,7 @@ TEST(Sequencer, EndingTheReadingForAnExportStopsTimersAndDevice)
         EXPECT_EQ(button(), u8("詠む"));
         EXPECT_TRUE(headless_menu_bar_enabled());
         // The returned buffers' notices belong to no step.
-        deliver_notices();
+        deliver_wave_notices();
         EXPECT_EQ(g_playback_state, Idle);
     }
 }
@@ -629,7 +598,7 @@ TEST(Sequencer, AStepWhoseLowerVerseIsEmptyReadsItsUpperVerse)
     EXPECT_EQ(writes[0].header, SIMONOKU_HEADER);
     EXPECT_EQ(writes[0].bytes, std::vector<uint8_t>(2, 0));
     EXPECT_EQ(identify_clip(writes[1].bytes.data(), writes[1].bytes.size()), (ClipId{7, 1}));
-    play_to_end();
+    play_wave_to_end();
     EXPECT_EQ(g_reading_position, 1);
     EXPECT_EQ(g_playback_state, Idle);
     EXPECT_EQ(button(), u8("詠む"));

@@ -18,6 +18,7 @@
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
+#include "support/test_voice.h"
 
 const WindowHandle TEST_MAIN_WINDOW = (WindowHandle)0x104;
 
@@ -47,6 +48,22 @@ std::string reset_program_state(const std::string& folder)
 }
 
 std::string window_title() { return u8(headless_window_text(TEST_MAIN_WINDOW)); }
+
+void use_three_card_game(int32_t position, bool auto_read, bool random_read)
+{
+    use_test_voice();
+    g_reading_order = {12, 7, 30, 55, 3, 99};
+    for (int32_t card : {7, 55, 3}) g_in_set_flags[card] = 1;
+    g_in_set_count = 3;
+    g_reading_position = position;
+    HeadlessMenuItem auto_item, random_item, settings;
+    auto_item.command = COMMAND_AUTO_READ;
+    auto_item.checked = auto_read;
+    random_item.command = COMMAND_RANDOM_READ;
+    random_item.checked = random_read;
+    settings.popup = {auto_item, random_item};
+    headless_menu() = {settings};
+}
 
 void deliver_wave_notices()
 {

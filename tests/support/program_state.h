@@ -1,6 +1,7 @@
 // Puts the program's module state back to its start-up values, for tests of the core.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,6 +15,11 @@ extern const WindowHandle TEST_MAIN_WINDOW;
 // scratch folder whose name begins with `folder` (the executable is taken to lie in it).
 // Returns the folder's path.
 std::string reset_program_state(const std::string& folder);
+
+// The small game the reading suites play, after reset_program_state: the test voice, the order
+// 12, 7, 30, 55, 3, 99 of which 7, 55 and 3 are in the set, at `position`, and a settings menu
+// holding 自動詠唱 and ランダム詠唱, checked as asked.
+void use_three_card_game(int32_t position = 0, bool auto_read = false, bool random_read = false);
 
 // The wave device's end-of-buffer notices, taken and handed on as the main window does.
 void deliver_wave_notices();
