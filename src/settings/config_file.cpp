@@ -87,9 +87,7 @@ void load_config()
 }
 
 
-// The key of a line as load_config finds it: blanks removed, the comment cut, up to the first
-// '=' ("" when the line sets nothing).
-static std::string key_of_line(const std::string& raw)
+std::string config_line_key(const std::string& raw)
 {
     std::string line;
     for (char c : raw)
@@ -124,7 +122,7 @@ bool save_setting(const char* key, const std::string& value)
         end = end == std::string::npos ? old_text.size() : end + 1;
         std::string line = old_text.substr(pos, end - pos);
         pos = end;
-        if (key_of_line(line) == key) {
+        if (config_line_key(line) == key) {
             text += new_line;
             replaced = true;
             continue;

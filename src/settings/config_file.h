@@ -13,3 +13,6 @@ void load_config();
 // at the end. Every other byte of the file stays as it was. The file is replaced in one step, and
 // made when there is none; false, the old file whole, when it cannot be read or written.
 bool save_setting(const char* key, const std::string& value);
+// The key a line of config.txt sets, as load_config finds it: blanks removed, the comment cut,
+// up to the first '=' ("" when the line sets nothing).
+std::string config_line_key(const std::string& raw);

@@ -52,20 +52,11 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-// How many lines of the text set the key, as the program reads a line: blanks dropped, the
-// comment cut, the key before the first '='.
+// How many lines of the text set the key, as the program reads a line.
 int lines_setting(const std::string& text, const std::string& key)
 {
     int count = 0;
-    for (const std::string& raw : lines_of(text)) {
-        std::string line;
-        for (char c : raw)
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') line += c;
-        size_t comment = line.find("//");
-        if (comment != std::string::npos) line.resize(comment);
-        size_t equals = line.find('=');
-        if (equals != std::string::npos && line.compare(0, equals, key) == 0 && equals == key.size()) count++;
-    }
+    for (const std::string& raw : lines_of(text)) count += config_line_key(raw) == key;
     return count;
 }
 
