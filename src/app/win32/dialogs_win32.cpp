@@ -7,6 +7,7 @@
 struct PlainDialogRules {
     void (*init)(WindowHandle);
     void (*command)(WindowHandle, int, int);
+    void (*refresh)(WindowHandle);  // the refresh message (WM_USER), when the window takes one
 };
 
 static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
@@ -24,14 +25,21 @@ static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM
             if (rules) rules->command(dialog, LOWORD(wparam), HIWORD(wparam));
             return TRUE;
         }
+        case WM_USER: {
+            auto rules = (const PlainDialogRules*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
+            if (!rules || !rules->refresh) return FALSE;
+            rules->refresh(dialog);
+            return TRUE;
+        }
         }
         return FALSE;
     });
 }
 
-void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int))
+void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
+                      void (*refresh)(WindowHandle))
 {
-    PlainDialogRules rules = {init, command};
+    PlainDialogRules rules = {init, command, refresh};
     DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), (HWND)main_window(), plain_dialog_procedure,
                     (LPARAM)&rules);
 }

@@ -39,6 +39,8 @@ INT_PTR guarded(Handler handler)
     }
 }
 
-// Runs a modal dialog, owned by the main window, whose procedure only hands its opening and its
-// commands (control id, notification code) to the window's rules.
-void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int));
+// Runs a modal dialog, owned by the main window, whose procedure only hands its opening, its
+// commands (control id, notification code) and, when given, its refresh message to the window's
+// rules.
+void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
+                      void (*refresh)(WindowHandle) = nullptr);
