@@ -6,7 +6,7 @@
 set -euo pipefail
 out=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/fuzz/seeds}
 rm -rf "$out"
-mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz}
+mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,save_setting_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -107,6 +107,19 @@ EOF
   printf 'THRESHOLD = 0.02\rKAMINOKU_FADEIN = 0.3\x1a\n'
   printf '//fudaset_begin\nFUDASET = 1:second block:\x81\x40\n//fudaset_end trailing\n'
 } > "$c/limits.txt"
+# A menu choice saved into them: the first byte chooses the setting, the rest is the file. Lines
+# longer than the reader's limit hold further settings in their rest.
+v=$out/save_setting_fuzz
+i=0
+for file in "$c"/*.txt; do
+  { printf "\\x$(printf %02x $i)"; cat "$file"; } > "$v/$(basename "$file")"
+  i=$((i + 1))
+done
+{
+  printf '\x00KARAFUDA=1'; head -c 990 /dev/zero | tr '\0' 'x'; printf 'THRESHOLD=0.5\r\n'
+  printf 'JOKA_REPEAT=1//'; head -c 985 /dev/zero | tr '\0' 'x'; printf 'KARAFUDA=3\r\n'
+  printf 'FUDASET=0:t:'; head -c 987 /dev/zero | tr '\0' 'a'
+} > "$v/long-lines.txt"
 
 # --- Adjustment files: the program's own lines and hand-edited ones ------------------------------
 a=$out/adjustments_fuzz

@@ -48,7 +48,7 @@ fi
 max_len() {
   case $1 in
     ogg_fuzz | wav_fuzz) echo 16384 ;;
-    config_fuzz | adjustments_fuzz) echo 8192 ;;
+    config_fuzz | save_setting_fuzz | adjustments_fuzz) echo 8192 ;;
     *) echo 1024 ;;
   esac
 }

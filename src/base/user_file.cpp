@@ -49,21 +49,42 @@ int read_text_char(FILE* file)
     return c;
 }
 
+// Takes one character (as text mode reads it) into the compact line being read; true when the
+// line is complete with it.
+static bool compact_line_takes(std::string& line, int c)
+{
+    // A line that has reached its limit takes one more character, whatever it is, and ends.
+    if (line.size() == COMPACT_LINE_MAX - 1) {
+        line += char(c);
+        return true;
+    }
+    if (c == '\t' || c == '\r' || c == ' ') return false;
+    if (c == '\n') return true;
+    line += char(c);
+    return false;
+}
+
 bool read_compact_line(FILE* file, std::string& line)
 {
     line.clear();
     for (;;) {
         int c = read_text_char(file);
         if (c == EOF) return !line.empty();
-        // A line that has reached its limit takes one more character, whatever it is, and ends.
-        if (line.size() == COMPACT_LINE_MAX - 1) {
-            line += char(c);
-            return true;
-        }
-        if (c == '\t' || c == '\r' || c == ' ') continue;
-        if (c == '\n') return true;
-        line += char(c);
+        if (compact_line_takes(line, c)) return true;
     }
+}
+
+bool next_compact_line(const std::string& bytes, size_t* pos, std::string& line)
+{
+    line.clear();
+    while (*pos < bytes.size()) {
+        // CR LF is one line feed, as read_text_char gives it.
+        int c = (unsigned char)bytes[*pos];
+        bool pair = c == '\r' && *pos + 1 < bytes.size() && bytes[*pos + 1] == '\n';
+        *pos += pair ? 2 : 1;
+        if (compact_line_takes(line, pair ? '\n' : c)) return true;
+    }
+    return !line.empty();
 }
 
 bool read_text_file(FILE* file, std::string& text)

@@ -33,3 +33,7 @@ bool read_text_file(FILE* file, std::string& text);
 // there; the rest of the physical line is read as the next line. False at end of file (a last
 // line without a line feed is delivered; a blank-only one is not).
 bool read_compact_line(FILE* file, std::string& line);
+// The same lines from the bytes of a whole file, from *pos on: *pos ends after the bytes the line
+// was read from (its line end included), so a rewrite can tell which bytes make up each line
+// exactly as the reader sees it.
+bool next_compact_line(const std::string& bytes, size_t* pos, std::string& line);

@@ -69,33 +69,37 @@ static bool store_setting(const std::string& key, const std::string& value)
     return true;
 }
 
+// Splits a line as read_compact_line gives it into its key and value: the comment cut, then the
+// first '=' (the value keeps any further ones). False when the line sets nothing.
+static bool split_setting(std::string line, std::string* key, std::string* value)
+{
+    size_t comment = line.find("//");
+    if (comment != std::string::npos) line.resize(comment);
+    size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    *key = line.substr(0, equals);
+    if (value) *value = line.substr(equals + 1);
+    return true;
+}
+
 void load_config()
 {
     FILE* file = open_file(g_app_paths.config_path, "rb");
     if (!file) return;
-    std::string line;
+    std::string line, key, value;
     while (read_compact_line(file, line)) {
-        // Drop the comment, then split at the first '=' (the value keeps any further ones).
-        size_t comment = line.find("//");
-        if (comment != std::string::npos) line.resize(comment);
-        size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0) continue;
-        std::string key = line.substr(0, equals);
-        if (!store_setting(key, line.substr(equals + 1))) report_unknown_key(key);
+        if (!split_setting(line, &key, &value)) continue;
+        if (!store_setting(key, value)) report_unknown_key(key);
     }
     fclose(file);
 }
 
-
 std::string config_line_key(const std::string& raw)
 {
-    std::string line;
+    std::string line, key;
     for (char c : raw)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') line += c;
-    size_t comment = line.find("//");
-    if (comment != std::string::npos) line.resize(comment);
-    size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string() : line.substr(0, equals);
+    return split_setting(line, &key, nullptr) ? key : std::string();
 }
 
 bool save_setting(const char* key, const std::string& value)
@@ -117,23 +121,38 @@ bool save_setting(const char* key, const std::string& value)
     std::string text;
     bool replaced = false;
     size_t block = std::string::npos;
+    // Where the last line began in the new text, when it ends the file without a line end at the
+    // reader's limit less one: any line end put after it would be read as its last character.
+    size_t full_last_line = std::string::npos;
+    // The file is taken apart into the lines load_config reads, which are not always whole
+    // physical lines: a line of more than COMPACT_LINE_MAX kept characters is read as several,
+    // each setting what it holds. Only the bytes of the lines that set the key are replaced, so
+    // the file reads back with the new value and every other setting as it was.
+    std::string line, line_key;
     for (size_t pos = 0; pos < old_text.size();) {
-        size_t end = old_text.find('\n', pos);
-        end = end == std::string::npos ? old_text.size() : end + 1;
-        std::string line = old_text.substr(pos, end - pos);
-        pos = end;
-        if (config_line_key(line) == key) {
+        size_t begin = pos;
+        if (!next_compact_line(old_text, &pos, line)) {
+            text.append(old_text, begin, std::string::npos);
+            break;
+        }
+        if (split_setting(line, &line_key, nullptr) && line_key == key) {
             text += new_line;
             replaced = true;
             continue;
         }
-        if (block == std::string::npos && line.compare(0, strlen(CARD_SET_BLOCK_BEGIN), CARD_SET_BLOCK_BEGIN) == 0)
+        // The block's marker counts only at the start of a physical line.
+        bool line_start = begin == 0 || old_text[begin - 1] == '\n';
+        if (block == std::string::npos && line_start &&
+            old_text.compare(begin, strlen(CARD_SET_BLOCK_BEGIN), CARD_SET_BLOCK_BEGIN) == 0)
             block = text.size();
-        text += line;
+        if (pos == old_text.size() && line.size() == COMPACT_LINE_MAX - 1) full_last_line = text.size();
+        text.append(old_text, begin, pos - begin);
     }
     if (!replaced) {
-        // A new line goes above the card-set block, which the program keeps at the end.
-        size_t at = block == std::string::npos ? text.size() : block;
+        // A new line goes above the card-set block, which the program keeps at the end. Every
+        // line is read from its first byte on, whatever comes before, so a whole line put in
+        // front of one changes nothing the file says.
+        size_t at = block != std::string::npos ? block : full_last_line != std::string::npos ? full_last_line : text.size();
         if (at > 0 && text[at - 1] != '\n') {
             text.insert(at, "\r\n");
             at += 2;

@@ -496,6 +496,43 @@ TEST_F(ConfigFile, SavingASettingChangesOnlyItsOwnLines)
     }
 }
 
+// A line of more than 1000 kept characters is read as several lines, each setting what it holds:
+// the rewrite must replace exactly the lines the reader sees, and no other setting may change.
+TEST_F(ConfigFile, SavingASettingSeesLongLinesAsTheReaderDoes)
+{
+    // 10 + 990 and 15 + 985 characters fill a line up to the reader's limit.
+    const std::string x990(990, 'x'), x985(985, 'x');
+    // A FUDASET line of 999 kept characters ending the file without a line end: any line end
+    // written after it would become its 1000th character.
+    const std::string last_set = "FUDASET=0:t:" + std::string(999 - 12, 'a');
+    struct Case {
+        const char* name;
+        std::string before;
+    } cases[] = {
+        {"the key again in the rest of its own long line", "KARAFUDA=1" + x990 + "KARAFUDA=3\r\n"},
+        // Seen: the save reported success and the next start read 3.
+        {"the key in the rest of another key's long line",
+         "KARAFUDA=1\r\nTHRESHOLD=0.5//" + x985 + "KARAFUDA=3\r\n"},
+        // Seen: THRESHOLD went back to its default.
+        {"another key in the rest of a long line", "KARAFUDA=1" + x990 + "THRESHOLD=0.5\r\nMA_SIMONOKU=2\r\n"},
+        {"a full last line without its line end", "THRESHOLD=0.5\r\n" + last_set},
+        {"a full last line that continues a long one", "THRESHOLD=0.5//" + x985 + last_set},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.before);
+        Settings want = g_settings;
+        const std::vector<Fudaset> sets = g_fudaset_list;
+        want.karafuda = 25;
+        write_text(config, c.before);
+        ASSERT_TRUE(save_setting("KARAFUDA", "25"));
+        load(read_text(config));
+        expect_settings(want, c.name);
+        ASSERT_EQ(g_fudaset_list.size(), sets.size());
+        for (size_t i = 0; i < sets.size(); i++) EXPECT_EQ(g_fudaset_list[i].kimariji_text, sets[i].kimariji_text);
+    }
+}
+
 TEST_F(ConfigFile, SavingASettingMakesAMissingFileAndLeavesAnUnreadableOneAlone)
 {
     EXPECT_TRUE(save_setting("JOKA_REPEAT", "1"));
