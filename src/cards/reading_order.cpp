@@ -35,13 +35,18 @@ static int32_t leading_number(const char* bytes, size_t n)
     return parse_lenient_int(text);
 }
 
+bool write_position_file(int32_t position)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%03d", position);
+    return write_user_file(g_app_paths.position_path, text);
+}
+
 int save_position(int32_t position)
 {
     update_title(position);
     if (random_reading_mode()) return 1;
-    char text[16];
-    snprintf(text, sizeof text, "%03d", position);
-    return write_user_file(g_app_paths.position_path, text) ? 1 : 0;
+    return write_position_file(position) ? 1 : 0;
 }
 
 void load_position()

@@ -18,6 +18,9 @@ extern bool g_next_chosen;
 // Shows the position in the title and, unless in random reading mode, writes it to
 // yominum.txt. 0 when the file could not be written, 1 otherwise.
 int save_position(int32_t position);
+// Writes the position to yominum.txt ("%03d", no line end) in every mode; false when it cannot
+// be written.
+bool write_position_file(int32_t position);
 // Reads the position from yominum.txt (0 when missing).
 void load_position();
 // Reads the order from yomilist.txt (empty when missing), and draws the karafuda from it.

@@ -34,5 +34,10 @@ int restart_reading()
     g_reading_position = 0;
     set_read_button_text("詠む");
     load_order();
-    return save_position(0);
+    // A new order starts a new game on disk too, also in random reading, which otherwise keeps
+    // yominum.txt as it is: the next start must not resume the old game's position in the new
+    // order.
+    int saved = save_position(0);
+    if (random_reading_mode()) saved = write_position_file(0) ? 1 : 0;
+    return saved;
 }

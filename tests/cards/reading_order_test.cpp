@@ -125,6 +125,22 @@ TEST(ReadingOrder, SavedPositionIsThreeDigitsAndSkippedInRandomMode)
     EXPECT_EQ(read_text(g_app_paths.position_path), "1234");
 }
 
+// Seen: after a shuffle in random reading, yominum.txt kept the old game's position, and the next
+// start resumed there in the new order.
+TEST(ReadingOrder, AShuffleInRandomModeStartsANewGameOnDiskToo)
+{
+    reset_program_state("random-shuffle");
+    write_text(g_app_paths.position_path, "042");
+    add_random_reading_item(true);
+    g_reading_position = 42;
+    EXPECT_EQ(restart_reading(), 1);
+    EXPECT_EQ(read_text(g_app_paths.position_path), "000");
+    EXPECT_EQ(window_title(), u8("ひなれこた ( 0 / 100 ) "));
+    // Between shuffles random reading still leaves the file alone.
+    EXPECT_EQ(save_position(17), 1);
+    EXPECT_EQ(read_text(g_app_paths.position_path), "000");
+}
+
 TEST(ReadingOrder, LoadsThePositionLeniently)
 {
     struct {

@@ -11,6 +11,7 @@
 
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
+#include "base/main_window.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -186,6 +187,21 @@ TEST_F(Export, ThreeCardsMakeOneFilePerStepAndTheLastLowerVerseAtTheEnd)
     // The game's shuffle is the saved order, at its start.
     EXPECT_EQ(read_text(g_app_paths.position_path), "000");
     EXPECT_EQ(g_reading_position, 0);
+}
+
+// Seen: in random reading the export left yominum.txt at the old game's position while the order
+// on disk was the last exported game's, so the next start resumed there in the new order.
+TEST_F(Export, InRandomReadingTheOrderLeftBehindStartsAtItsBeginningOnDiskToo)
+{
+    use_cards(3);
+    HeadlessMenuItem random_item, settings;
+    random_item.command = COMMAND_RANDOM_READ;
+    random_item.checked = true;
+    settings.popup = {random_item};
+    headless_menu() = {settings};
+    write_text(g_app_paths.position_path, "002");
+    ASSERT_EQ(run_export(), 1);
+    EXPECT_EQ(read_text(g_app_paths.position_path), "000");
 }
 
 TEST_F(Export, AllHundredCardsMake99FilesTheLastHoldingTwoStepsAndTheLastLowerVerse)
