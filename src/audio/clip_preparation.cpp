@@ -319,8 +319,8 @@ void prepare_clip(int32_t position, ClipHalf half)
     double volume = adjustment(Volume, card, half);
     double speed = adjustment(Speed, card, half);
 
-    // Read the match way, the prelude's lower verse comes twice; only with its upper verse in
-    // the voice (see below), but the cache knows the setting either way.
+    // Read the match way, the prelude's lower verse comes twice, whether or not the voice has
+    // its upper verse.
     bool repeat_asked = !kaminoku && card == 0 && g_settings.joka_repeat != 0;
 
     ClipCache& cache = g_caches[half - 1];
@@ -341,13 +341,11 @@ void prepare_clip(int32_t position, ClipHalf half)
     const char* repeat_temp = g_app_paths.temp_wav_path_2;
     char prelude[PATH_SIZE];
     int decoded;
-    bool repeat = false;
-    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude)) {
+    bool repeat = repeat_asked;
+    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude))
         decoded = decode_clip(prelude, path, temp);
-        repeat = repeat_asked;
-    } else {
+    else
         decoded = decode_clip(path, nullptr, temp);
-    }
     // Without its repeat the prelude is not prepared at all: never half of what was asked for.
     if (decoded && repeat && !decode_ogg(path, repeat_temp)) {
         delete_file(temp);

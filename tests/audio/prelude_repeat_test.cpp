@@ -1,7 +1,8 @@
 // The prelude read the match way (JOKA_REPEAT): upper verse, pause, lower verse, a pause of the
 // same length, the lower verse again, then the usual pause and the first card's upper verse. On
-// the generated test voice: the shape of the buffer to the frame, the bytes unchanged without
-// the setting or without the prelude's upper verse, the cache, failures, and the export.
+// the generated test voice: the shape of the buffer to the frame, the lower verse twice also
+// when the voice has no upper verse for the prelude, the bytes unchanged without the setting,
+// the cache, failures, and the export.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,18 +204,52 @@ TEST(PreludeRepeat, TheRepeatIsTheLowerVerseSampleForSampleAndWhatPrecedesItIsUn
     }
 }
 
-TEST(PreludeRepeat, OffOrWithoutThePreludesUpperVerseTheBuffersAreAsBefore)
+// Seen: with no upper verse for the prelude (its file is optional) the setting did nothing.
+TEST(PreludeRepeat, WithoutThePreludesUpperVerseTheLowerVerseStillComesTwice)
 {
     struct Case {
-        bool upper_verse, repeat_on;
+        double pause, pitch;
+    } cases[] = {{1.0, 0}, {0.3, 0}, {0.7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pause " << c.pause << ", pitch " << c.pitch);
+        int64_t usual_pause = 0;
+        for (bool repeat : {false, true}) {
+            start("no-upper-verse", false, repeat);
+            g_settings.ma_simonoku = c.pause;
+            for (int32_t card : {0, 5})
+                for (int half = 0; half < 2; half++) g_working_tables[Pitch][card][half] = c.pitch;
+            prepare_pair(0, 1);
+            Bytes step = first_step();
+            std::vector<Stretch> runs = runs_of(step, 327);
+            ASSERT_EQ(runs.size(), repeat ? 3u : 2u) << "the lower verse (twice), the first card";
+            if (!repeat) {
+                usual_pause = runs[1].first - runs[0].last;
+                continue;
+            }
+            if (c.pitch == 0) {
+                EXPECT_EQ(clip_of(step, runs[0]), (ClipId{0, 2}));
+                EXPECT_EQ(clip_of(step, runs[1]), (ClipId{0, 2}));
+                EXPECT_EQ(clip_of(step, runs[2]), (ClipId{5, 1}));
+            }
+            EXPECT_EQ(runs[1].first - runs[0].last, pause_frames(c.pause)) << "between the lower verse and its repeat";
+            EXPECT_EQ(runs[2].first - runs[1].last, usual_pause) << "between the repeat and the upper verse";
+            EXPECT_NEAR(runs[1].last - runs[1].first, runs[0].last - runs[0].first, c.pitch == 0 ? 0 : 40);
+            EXPECT_TRUE(headless_shown_boxes().empty());
+        }
+    }
+}
+
+TEST(PreludeRepeat, OffTheBuffersAreAsBefore)
+{
+    struct Case {
+        bool upper_verse;
         double pause, pitch;
     } cases[] = {
-        {false, true, 1.0, 0}, {false, true, 0.3, 2}, {true, false, 1.0, 0}, {true, false, 0.5, -1},
+        {false, 1.0, 0}, {false, 0.3, 2}, {true, 1.0, 0}, {true, 0.5, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.upper_verse ? "with" : "without") << " the upper verse, "
-                                        << (c.repeat_on ? "on" : "off") << ", pause " << c.pause << ", pitch "
-                                        << c.pitch);
+        SCOPED_TRACE(testing::Message() << (c.upper_verse ? "with" : "without") << " the upper verse, pause "
+                                        << c.pause << ", pitch " << c.pitch);
         // The reference: the setting never turned on.
         start("unchanged", c.upper_verse, false);
         g_settings.ma_simonoku = c.pause;
@@ -223,16 +258,14 @@ TEST(PreludeRepeat, OffOrWithoutThePreludesUpperVerseTheBuffersAreAsBefore)
         BufferState kaminoku = state_of(g_kaminoku_buffer), simonoku = state_of(g_simonoku_buffer);
         int32_t lead = g_kaminoku_lead;
 
-        // Turned on (and, with the upper verse, off again): prepared anew, to the same bytes.
+        // Turned on and off again: prepared anew, to the same bytes.
         start("unchanged", c.upper_verse, true);
         g_settings.ma_simonoku = c.pause;
         g_working_tables[Pitch][0][1] = c.pitch;
         prepare_pair(0, 1);
-        if (!c.repeat_on) {
-            EXPECT_NE(state_of(g_simonoku_buffer), simonoku);
-            g_settings.joka_repeat = 0;
-            prepare_pair(0, 1);
-        }
+        EXPECT_NE(state_of(g_simonoku_buffer), simonoku);
+        g_settings.joka_repeat = 0;
+        prepare_pair(0, 1);
         EXPECT_EQ(state_of(g_simonoku_buffer), simonoku);
         EXPECT_EQ(state_of(g_kaminoku_buffer), kaminoku);
         EXPECT_EQ(g_kaminoku_lead, lead);
@@ -382,14 +415,12 @@ TEST(PreludeRepeat, TheExportsFirstFileReadsThePreludesLowerVerseTwice)
         SCOPED_TRACE(upper_verse ? "with the upper verse" : "without it");
         std::string out = export_three_cards(upper_verse);
         std::vector<LoudSegment> parts = loud_segments(exported(out, 1));
-        std::vector<ClipId> expected = {{0, 2}, {position_to_card(1), 1}};
-        if (upper_verse) expected = {{0, 1}, {0, 2}, {0, 2}, {position_to_card(1), 1}};
+        std::vector<ClipId> expected = {{0, 2}, {0, 2}, {position_to_card(1), 1}};
+        if (upper_verse) expected.insert(expected.begin(), ClipId{0, 1});
         ASSERT_EQ(clips_of(parts), expected) << describe(clips_of(parts));
         size_t n = parts.size();
         EXPECT_EQ(parts[n - 1].first_loud - parts[n - 2].last_loud, pause_frames(0.5));
-        if (upper_verse) {
-            EXPECT_EQ(parts[2].first_loud - parts[1].last_loud, pause_frames(0.5));
-        }
+        EXPECT_EQ(parts[n - 2].first_loud - parts[n - 3].last_loud, pause_frames(0.5));
         // The other files are the usual steps.
         for (int k = 2; k <= 3; k++) {
             std::vector<ClipId> clips = clips_of(loud_segments(exported(out, k)));
