@@ -15,6 +15,7 @@
 std::vector<Fudaset> g_fudaset_list;
 int32_t g_active_set_index = -1;
 int32_t g_karafuda_flags[CARD_COUNT + 1];
+uint32_t g_card_changes = 0;
 // Whether cards have been made active yet: until then the in-set flags mean nothing, and no
 // karafuda are drawn for them.
 static bool g_cards_chosen = false;
@@ -28,6 +29,7 @@ void reset_card_sets()
     g_active_set_index = -1;
     memset(g_karafuda_flags, 0, sizeof g_karafuda_flags);
     g_cards_chosen = false;
+    g_card_changes = 0;
 }
 
 int32_t karafuda_setting() { return std::min(std::max(g_settings.karafuda, 0), (int32_t)CARD_COUNT); }
@@ -74,6 +76,7 @@ static int32_t game_length()
 static void apply_chosen_cards()
 {
     g_cards_chosen = true;
+    g_card_changes++;
     add_karafuda();
     if (game_length() < g_reading_position) g_reading_position = 0;
     if (random_reading_mode()) {
@@ -108,6 +111,7 @@ void renew_karafuda()
     if (!any && karafuda_setting() == 0) return;
     remove_karafuda();
     add_karafuda();
+    g_card_changes++;
     if (g_in_set_count < g_reading_position) g_reading_position = 0;
     if (g_in_set_count != old_count) update_title(g_reading_position);
 }

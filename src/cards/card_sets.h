@@ -17,6 +17,9 @@ struct Fudaset {
 extern std::vector<Fudaset> g_fudaset_list;
 // The set chosen in the menu (check mark and window title), or -1.
 extern int32_t g_active_set_index;
+// How many times the cards in play have changed (a set chosen, karafuda set or drawn anew): a
+// step of the reading during which it changes knows that the change has placed the position.
+extern uint32_t g_card_changes;
 
 enum {
     COMMAND_SET_EDITOR = 2051,  // "追加/削除(&S)": the set items are inserted above it

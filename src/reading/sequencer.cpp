@@ -3,6 +3,7 @@
 #include "audio/clip_preparation.h"
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
@@ -10,6 +11,9 @@
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/wave_output.h"
+
+// The count of card changes when the step under way started (see finish_reading).
+static uint32_t g_step_card_changes = 0;
 
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;
@@ -80,6 +84,7 @@ void press_read()
     set_read_button_text("中断");
     set_menu_bar_enabled(false);
     g_playback_state = ReadingSimonoku;
+    g_step_card_changes = g_card_changes;
     // Normally both clips were prepared at the end of the previous step and this costs nothing.
     prepare_pair(g_reading_position, g_next_position);
     // Manual reading gives the players a moment between the press and the verse.
@@ -99,8 +104,11 @@ void finish_reading()
         return;
     }
     // The upper verse of the next position has been heard: it is the position read last now.
+    // Unless the cards changed while it was read (the card set editor stays open beside the
+    // reading, and a step can start under the read-by-kimariji and karafuda windows): the change
+    // has placed the position in the new game, and the next position was chosen in the old one.
     g_next_chosen = false;
-    g_reading_position = g_next_position;
+    if (g_card_changes == g_step_card_changes) g_reading_position = g_next_position;
     choose_next_position();
     g_next_chosen = true;
     // Prepare the coming step while the players take the card.
