@@ -225,3 +225,29 @@ TEST_F(AdjustmentWindow, SpeedSixStepsUpShortensTheVerseAtTheSamePitch)
     EXPECT_NEAR(after.frequency / before.frequency, 1.0, 0.01);
     close_without_question(window, SPEED);
 }
+
+// Seen: Enter in a value's edit asked 「現在の設定を保存してもよろしいですか？」 and a second Enter saved
+// the file: the window took the dialog manager's question for its default button as its own
+// refresh, so the dialog had no default button and Enter pressed 保存. The invisible default
+// button is there so that Enter does nothing.
+TEST_F(AdjustmentWindow, EnterInAValueAsksNothingAndSavesNothing)
+{
+    TestFolder folder = program_folder();
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    std::string window = open_adjustment_window(program, VOLUME);
+    ASSERT_NE(window, "");
+    WindowTexts texts = tool_window_texts(VOLUME.caption);
+    ASSERT_TRUE(type_into_edit(window, texts, ADJUST_UPPER_VALUE, "3.5"));
+    press_keys(window, {"Return", "Return"});
+    // The window handles its input in order: closing it after the two Enters finds the value still
+    // unsaved, and the question about it is the only box shown.
+    click_control(window, texts, ADJUST_CLOSE);
+    ShownQuestion discard = wait_for_question("確認");
+    EXPECT_EQ(discard.text, DISCARD_QUESTION);
+    EXPECT_EQ(message_boxes().size(), 1u);
+    EXPECT_FALSE(fs::exists(folder.program / "@test" / VOLUME.file));
+    if (!discard.window.empty()) press_keys(discard.window, {"y"});
+    EXPECT_TRUE(tool_window_closes(VOLUME.caption, WINDOW_WAIT));
+    EXPECT_FALSE(fs::exists(folder.program / "@test" / VOLUME.file));
+}

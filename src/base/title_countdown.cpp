@@ -18,28 +18,35 @@ static std::string caption_locked()
     return g_countdown + " " + g_title;
 }
 
-// Sets the caption outside the lock: on Windows a caption set from the worker waits for the
-// window's thread, which may itself be waiting for the lock.
-static void show(const std::string& caption) { set_window_text(main_window(), caption.c_str()); }
+// Shows the caption of the current title and countdown; called with the lock held, so that a
+// caption composed earlier can never be shown after one composed later. Only the window's thread
+// sets it: on Windows a caption set from another thread waits for the window's thread, which may
+// itself be waiting for the lock. Another thread asks the window's thread to show the caption
+// instead, which it then composes afresh (show_main_title_again).
+static void show_locked()
+{
+    if (on_window_thread())
+        set_window_text(main_window(), caption_locked().c_str());
+    else if (main_window())
+        post_refresh(main_window());
+}
 
 void show_main_title(const char* title)
 {
-    std::string caption;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_title = title ? title : "";
-        caption = caption_locked();
-    }
-    show(caption);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_title = title ? title : "";
+    show_locked();
 }
 
 void set_title_countdown(const char* text)
 {
-    std::string caption;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_countdown = text ? text : "";
-        caption = caption_locked();
-    }
-    show(caption);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_countdown = text ? text : "";
+    show_locked();
+}
+
+void show_main_title_again()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    show_locked();
 }

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "platform/platform.h"
+#include "platform/win32_messages.h"
 #include "platform/win32_text.h"
 
 static HWND control(WindowHandle window, int item) { return GetDlgItem((HWND)window, item); }
@@ -183,7 +184,7 @@ int scroll_track_position(WindowHandle window, int item)
 
 void end_dialog(WindowHandle window, int result) { EndDialog((HWND)window, result); }
 
-void post_refresh(WindowHandle window) { PostMessageW((HWND)window, WM_USER, 0, 0); }
+void post_refresh(WindowHandle window) { PostMessageW((HWND)window, WM_REFRESH, 0, 0); }
 
 // The browser opens at the folder given through its parameter.
 static int CALLBACK browse_callback(HWND browser, UINT message, LPARAM, LPARAM data)

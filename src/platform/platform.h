@@ -68,12 +68,15 @@ LocalTime local_time();
 // --- The main window ---------------------------------------------------------------------------
 // The program's main window, or null before it exists.
 WindowHandle main_window();
+// Whether the calling thread is the main window's own (true before the window exists).
+bool on_window_thread();
 void set_main_window(WindowHandle window);
 // Sets the caption of a window.
 void set_window_text(WindowHandle window, const char* text);
 // Sets the text of a control of a window (a dialog item, by its id).
 void set_item_text(WindowHandle window, int item, const char* text);
-// Asks a window to refresh what it shows (WM_USER with zero parameters, sent).
+// Asks a window to refresh what it shows (the program's refresh message, sent; waits for the
+// window's thread).
 void send_refresh(WindowHandle window);
 // Asks a dialog window to fill its controls again from the program's state (WM_INITDIALOG with
 // zero parameters, sent).
@@ -216,8 +219,7 @@ int scroll_track_position(WindowHandle window, int item);
 
 // Ends a modal dialog with the result.
 void end_dialog(WindowHandle window, int result);
-// Posts the refresh message (WM_USER with zero parameters) to a window and returns at once; safe
-// from any thread.
+// Posts the refresh message to a window and returns at once; safe from any thread.
 void post_refresh(WindowHandle window);
 
 // --- Modeless windows ------------------------------------------------------------------------------

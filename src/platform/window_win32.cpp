@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32_messages.h"
 #include "platform/win32_text.h"
 
 static HWND g_main_window;
@@ -10,6 +11,12 @@ static HWND g_main_window;
 WindowHandle main_window() { return g_main_window; }
 
 void set_main_window(WindowHandle window) { g_main_window = (HWND)window; }
+
+bool on_window_thread()
+{
+    HWND window = (HWND)main_window();
+    return !window || GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
 
 void set_window_text(WindowHandle window, const char* text)
 {
@@ -21,7 +28,7 @@ void set_item_text(WindowHandle window, int item, const char* text)
     SetDlgItemTextW((HWND)window, item, sjis_to_wide(text ? text : "").c_str());
 }
 
-void send_refresh(WindowHandle window) { SendMessageW((HWND)window, WM_USER, 0, 0); }
+void send_refresh(WindowHandle window) { SendMessageW((HWND)window, WM_REFRESH, 0, 0); }
 
 void send_init_dialog(WindowHandle window) { SendMessageW((HWND)window, WM_INITDIALOG, 0, 0); }
 

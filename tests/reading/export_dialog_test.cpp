@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/app_paths.h"
+#include "base/title_countdown.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -123,12 +124,18 @@ protected:
 
     static void press(int id) { export_dialog_command(DIALOG, id, 0); }
 
-    // Waits for the worker's end notice and hands it to the window, as its message loop would.
+    // Waits for the worker's end notice and hands it to the window, as its message loop would,
+    // with the titles the worker asked the main window to show.
     static void end_of_export()
     {
         std::vector<WindowHandle> posted;
         for (int i = 0; i < 6000 && posted.empty(); i++) {
-            posted = headless_take_posted_refreshes();
+            for (WindowHandle window : headless_take_posted_refreshes()) {
+                if (window == TEST_MAIN_WINDOW)
+                    show_main_title_again();
+                else
+                    posted.push_back(window);
+            }
             if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_EQ(posted, std::vector<WindowHandle>{DIALOG}) << "the worker posted no end notice";

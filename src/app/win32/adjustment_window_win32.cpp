@@ -7,14 +7,14 @@
 #include "settings/adjustment_window.h"
 
 // The shared handling, for the window of `kind`. The opening comes first or again (after a
-// voice change, with no parameter); WM_USER is the refresh that every shown position sends.
+// voice change, with no parameter); WM_REFRESH is the refresh that every shown position sends.
 static INT_PTR handle_message(AdjustmentKind kind, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG:
         adjustment_window_init(window, kind);
         return TRUE;
-    case WM_USER:
+    case WM_REFRESH:
         adjustment_window_refresh(window, kind);
         return TRUE;
     case WM_COMMAND:

@@ -7,7 +7,7 @@
 struct PlainDialogRules {
     void (*init)(WindowHandle);
     void (*command)(WindowHandle, int, int);
-    void (*refresh)(WindowHandle);  // the refresh message (WM_USER), when the window takes one
+    void (*refresh)(WindowHandle);  // the refresh message (WM_REFRESH), when the window takes one
 };
 
 static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
@@ -25,7 +25,7 @@ static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM
             if (rules) rules->command(dialog, LOWORD(wparam), HIWORD(wparam));
             return TRUE;
         }
-        case WM_USER: {
+        case WM_REFRESH: {
             auto rules = (const PlainDialogRules*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
             if (!rules || !rules->refresh) return FALSE;
             rules->refresh(dialog);

@@ -8,6 +8,7 @@
 
 #include "base/fatal_error.h"
 #include "platform/platform.h"
+#include "platform/win32_messages.h"
 
 // The program's instance, which holds the dialog templates.
 HINSTANCE program_instance();

@@ -45,7 +45,7 @@ static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARA
             export_dialog_command(dialog, IDCANCEL, 0);
             return (INT_PTR)TRUE;
         });
-    case WM_USER:
+    case WM_REFRESH:
         return guarded([&] {
             export_dialog_finished(dialog);
             take_activation_back(dialog);

@@ -23,7 +23,7 @@ void headless_queue_answer(int answer);
 // Forgets everything recorded: boxes, queued answers, texts, controls, the menu, refreshes and
 // re-initialisations, timers, the wave device, the standard error's lines; sets the main window
 // to null, the clock to 2026-01-01 00:00:00.000, the tick count to 0 (step 0) and enables the
-// menu bar.
+// menu bar. The calling thread stands for the window's thread from then on (on_window_thread).
 void headless_reset();
 
 // A menu item of the headless main window's menu: a string item, a separator, or a popup.

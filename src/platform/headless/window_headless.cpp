@@ -2,6 +2,7 @@
 // in memory, nothing is shown or played.
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/headless/headless.h"
 
@@ -10,6 +11,8 @@ void headless_reset_system();
 void headless_reset_controls();
 
 static WindowHandle g_main_window;
+// The thread that stands for the window's: the one that reset the layer last.
+static std::thread::id g_window_thread = std::this_thread::get_id();
 static std::map<WindowHandle, std::string> g_window_texts;
 // Window texts are also set by the export worker.
 static std::mutex g_texts_lock;
@@ -26,6 +29,7 @@ void headless_reset()
 {
     headless_reset_boxes();
     g_main_window = nullptr;
+    g_window_thread = std::this_thread::get_id();
     {
         std::lock_guard<std::mutex> hold(g_texts_lock);
         g_window_texts.clear();
@@ -47,6 +51,7 @@ void headless_set_local_time(const LocalTime& time) { g_local_time = time; }
 
 WindowHandle main_window() { return g_main_window; }
 void set_main_window(WindowHandle window) { g_main_window = window; }
+bool on_window_thread() { return std::this_thread::get_id() == g_window_thread; }
 
 void set_window_text(WindowHandle window, const char* text)
 {
