@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a release zip made by scripts/package.sh against this checkout, as a player will get it:
 #   - it holds exactly one folder hinarekota-<version>/ (the version of src/base/version.h) with
-#     exactly hinarekota.exe, config.txt, guide.html, guide.txt, pictures/NAME.png for every name
-#     of scripts/guide-pictures.txt and @demo/demo_CCC_H.ogg for the 202 verse halves, nothing else;
+#     exactly hinarekota.exe, config.txt, guide.html, guide.txt, LICENSE, LICENSES.txt,
+#     pictures/NAME.png for every name of scripts/guide-pictures.txt and @demo/demo_CCC_H.ogg for
+#     the 202 verse halves, nothing else;
 #   - the clips are OGG files and the pictures PNG files;
 #   - hinarekota.exe is a 64-bit Windows GUI program that imports only DLLs every Windows has
 #     (no C++ runtime, no threads library, nothing that would have to be shipped beside it);
@@ -10,7 +11,10 @@
 #     the bytes the sample-config unit test loads, and has no line end but CR LF;
 #   - guide.txt is Shift-JIS (code page 932) with CR LF only, and guide.txt and guide.html are
 #     what scripts/make-guide.sh makes of docs/guide.txt;
-#   - guide.html declares UTF-8, is UTF-8, and shows exactly the pictures of the folder.
+#   - guide.html declares UTF-8, is UTF-8, and shows exactly the pictures of the folder;
+#   - LICENSE is the repository's LICENSE with CR LF; LICENSES.txt is what
+#     scripts/make-licenses.py makes from this machine's packages, and names each library linked
+#     into the program in a section of its own that holds that library's notice.
 # Prints every failure and exits 1 when there is one.
 # Usage: check-package.sh ZIP
 set -euo pipefail
@@ -48,6 +52,8 @@ top=$tmp/unpacked/$name
   echo "$name/config.txt"
   echo "$name/guide.html"
   echo "$name/guide.txt"
+  echo "$name/LICENSE"
+  echo "$name/LICENSES.txt"
   grep -v '^#' scripts/guide-pictures.txt | sed "s|.*|$name/pictures/&.png|"
   for card in $(seq 0 100); do
     for half in 1 2; do printf '%s/@demo/demo_%03d_%d.ogg\n' "$name" "$card" "$half"; done
@@ -103,7 +109,7 @@ fi
 crlf_only() {
   "$python" -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(0 if d.endswith(b"\r\n") and d.count(b"\n") == d.count(b"\r\n") == d.count(b"\r") else 1)' "$1"
 }
-for text in config.txt guide.txt; do
+for text in config.txt guide.txt LICENSE LICENSES.txt; do
   [[ -f $top/$text ]] || continue
   crlf_only "$top/$text" || fail "$text has line ends other than CR LF"
 done
@@ -134,6 +140,50 @@ if [[ -f $top/guide.html && -f $top/guide.txt && -d $top/pictures ]]; then
   else
     fail "make-guide.sh cannot make the guide from docs/guide.txt and the zip's pictures"
   fi
+fi
+
+# The licences: the program's own, and the notice of every library linked into it, each in the
+# section that names the library (the notices' lines are compared with their spaces folded, as
+# the copyright files wrap them).
+if [[ -f $top/LICENSE ]]; then
+  bash scripts/sjis-crlf.sh LICENSE "$tmp/LICENSE"
+  cmp -s "$tmp/LICENSE" "$top/LICENSE" || fail "LICENSE is not the repository's LICENSE with CR LF"
+fi
+if [[ -f $top/LICENSES.txt ]]; then
+  if "$python" scripts/make-licenses.py "$tmp/LICENSES.txt"; then
+    cmp -s "$tmp/LICENSES.txt" "$top/LICENSES.txt" ||
+      fail "LICENSES.txt is not what make-licenses.py makes from this machine's packages"
+  else
+    fail "make-licenses.py cannot make LICENSES.txt on this machine"
+  fi
+  notices_missing=$("$python" - "$top/LICENSES.txt" <<'PY'
+import re, sys
+# A library as its section's heading names it, and words its notice must hold.
+NOTICES = [
+    ("libogg", ["Xiph.Org Foundation", "Redistributions in binary form must reproduce the above copyright notice"]),
+    ("libvorbis", ["Xiph.org Foundation", "Redistributions in binary form must reproduce the above copyright notice"]),
+    ("libebur128", ["Permission is hereby granted, free of charge",
+                    "The above copyright notice and this permission notice shall be included"]),
+    ("mingw-w64 runtime", ["the mingw-w64 project", "Redistributions in binary form must reproduce the accompanying copyright notice"]),
+    ("winpthreads", ["mingw-w64-libraries/winpthreads/*", "Permission is hereby granted, free of charge"]),
+    ("libstdc++", ["GCC RUNTIME LIBRARY EXCEPTION", "Grant of Additional Permission"]),
+    ("libgcc", ["GCC RUNTIME LIBRARY EXCEPTION"]),
+]
+text = open(sys.argv[1], encoding="utf-8-sig").read().replace("\r\n", "\n")
+parts = re.split(r"^={78}$", text, flags=re.M)
+# parts: the introduction, then a heading and a notice in turn.
+sections = [(parts[i].strip(), " ".join(parts[i + 1].split())) for i in range(1, len(parts) - 1, 2)]
+for library, words in NOTICES:
+    found = [body for heading, body in sections if library in heading]
+    if not found:
+        print(f"no section names {library}")
+        continue
+    for w in words:
+        if not any(w in body for body in found):
+            print(f"the section of {library} lacks its notice: \"{w}\"")
+PY
+) || notices_missing="the notices cannot be read"
+  [[ -z $notices_missing ]] || fail "LICENSES.txt:"$'\n'"$notices_missing"
 fi
 
 if ((failures)); then
