@@ -4,7 +4,8 @@
 # The program lives in build/program: hinarekota.exe, its voice folders and the files it keeps
 # there (config.txt, yomilist.txt, yominum.txt, the voices' adjustment files). A later run only
 # replaces hinarekota.exe when the build changed it, and never deletes or rewrites anything else.
-# When the folder has no voice yet, the synthesised demo voice @demo is made in it.
+# When the folder has no voice yet, the synthesised demo voice @demo is made in it; when it has no
+# config.txt, the sample docs/config.txt is laid there as the release ships it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -29,6 +30,12 @@ mkdir -p "$program"
 if ! cmp -s build/windows/hinarekota.exe "$program/hinarekota.exe"; then
   cp build/windows/hinarekota.exe "$program/hinarekota.exe.new"
   mv "$program/hinarekota.exe.new" "$program/hinarekota.exe"
+fi
+
+# The sample config.txt (its card sets and every setting, commented) for a first start, in the
+# program's own form; a config.txt already there is the user's and is never touched.
+if [[ ! -e $program/config.txt ]]; then
+  bash scripts/sjis-crlf.sh docs/config.txt "$program/config.txt"
 fi
 
 # A voice of the user's own is left as the only one; the demo voice is made when there is no
