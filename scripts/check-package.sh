@@ -11,7 +11,8 @@
 #     the bytes the sample-config unit test loads, and has no line end but CR LF;
 #   - guide.txt is Shift-JIS (code page 932) with CR LF only, and guide.txt and guide.html are
 #     what scripts/make-guide.sh makes of docs/guide.txt;
-#   - guide.html declares UTF-8, is UTF-8, and shows exactly the pictures of the folder;
+#   - guide.html declares UTF-8, is UTF-8, shows exactly the pictures of the folder, and each of
+#     its links within the page leads to a heading;
 #   - LICENSE is the repository's LICENSE with CR LF; LICENSES.txt is what
 #     scripts/make-licenses.py makes from this machine's packages, and names each library linked
 #     into the program in a section of its own that holds that library's notice.
@@ -130,6 +131,11 @@ if [[ -f $top/guide.html ]]; then
   (cd "$top" && ls pictures/*.png 2> /dev/null | LC_ALL=C sort) > "$tmp/pictures"
   unshown=$(LC_ALL=C comm -13 "$tmp/referenced" "$tmp/pictures")
   [[ -z $unshown ]] || fail "pictures in the zip that guide.html does not show:"$'\n'"$unshown"
+  # Every link within the page leads to a heading of it.
+  { grep -o 'href="#[^"]*"' "$top/guide.html" || true; } | sed 's/^href="#\(.*\)"$/\1/' | LC_ALL=C sort -u > "$tmp/links"
+  { grep -o ' id="[^"]*"' "$top/guide.html" || true; } | sed 's/^ id="\(.*\)"$/\1/' | LC_ALL=C sort -u > "$tmp/ids"
+  dangling=$(LC_ALL=C comm -23 "$tmp/links" "$tmp/ids")
+  [[ -z $dangling ]] || fail "guide.html links to places it does not have:"$'\n'"$dangling"
 fi
 if [[ -f $top/guide.html && -f $top/guide.txt && -d $top/pictures ]]; then
   mkdir -p "$tmp/guide"

@@ -10,11 +10,17 @@ The markup, one construct per line:
   - item                      a list item; following plain lines (indented or not) continue it
   ![caption](pictures/NAME.png)   a picture alone on its line
       text                    four spaces: preformatted, kept as it is
+  | cell | cell | ...         a row of a table; the rows of a table follow one another, each with
+                              as many cells (the page shows a table, the text its columns)
   anything else               paragraph text; the lines of a paragraph are joined
+And within the text of a paragraph or list item:
+  [[heading]]                 a reference to the section or subsection of that heading: a link
+                              on the page, 「heading」 in the text
+  {version}                   the program's version
 
-Usage: make-guide.py SRC PICTURES_DIR OUT_HTML OUT_TEXT
-Exits 1 with the source line named on a construct it does not know or a picture that is not in
-PICTURES_DIR.
+Usage: make-guide.py SRC VERSION PICTURES_DIR OUT_HTML OUT_TEXT
+Exits 1 with the source line named on a construct it does not know, a reference to a heading the
+guide does not have (or has twice), or a picture that is not in PICTURES_DIR.
 """
 import html
 import re
@@ -22,6 +28,7 @@ import sys
 import unicodedata
 
 PICTURE = re.compile(r"^!\[([^\]]+)\]\(pictures/([a-z0-9][a-z0-9-]*)\.png\)$")
+REFERENCE = re.compile(r"\[\[([^\[\]]+)\]\]")
 TEXT_WIDTH = 76  # columns of the text file, a full-width character taking two
 
 # Characters that do not begin a line of the text file, and those that do not end one.
@@ -58,18 +65,21 @@ def parse(lines):
     para = None  # lines of the paragraph being read
     items = None  # list items being read, each a list of lines
     pre = None  # preformatted lines being read
+    rows = None  # rows of the table being read, each a list of cells
     pending_blank = 0  # blank lines seen inside a preformatted block
 
     def close(keep_pre=False):
-        nonlocal para, items, pre, pending_blank
+        nonlocal para, items, pre, rows, pending_blank
         if para:
             blocks.append(("p", para[0], join_lines(para[1])))
         if items:
             blocks.append(("ul", items[0], [join_lines(i) for i in items[1]]))
+        if rows:
+            blocks.append(("table", rows[0], rows[1]))
         if pre and not keep_pre:
             blocks.append(("pre", pre[0], pre[1]))
             pre = None
-        para = items = None
+        para = items = rows = None
         pending_blank = 0 if not keep_pre else pending_blank
 
     for no, raw in enumerate(lines[1:], start=2):
@@ -93,6 +103,21 @@ def parse(lines):
                 close()
             continue
         if pre is not None:
+            close()
+        if line.startswith("|"):
+            if para or items:
+                close()
+            m = re.match(r"^\|(.*)\|$", line)
+            if not m:
+                fail(no, "a table row is '| cell | cell |', beginning and ending with '|'")
+            cells = [c.strip() for c in m.group(1).split("|")]
+            if rows is None:
+                rows = (no, [])
+            elif len(cells) != len(rows[1][0]):
+                fail(no, f"a row of {len(cells)} cells in a table of {len(rows[1][0])} columns")
+            rows[1].append(cells)
+            continue
+        if rows is not None:
             close()
         if line.startswith("#"):
             close()
@@ -141,6 +166,9 @@ nav { background: #f6f3ee; border: 1px solid #ddd; padding: .5em 1.5em; }
 nav h2 { border: none; margin: .3em 0; padding: 0; font-size: 1.1em; }
 nav ol ol { margin: 0; }
 a { color: #1a4f9c; }
+table { border-collapse: collapse; margin: 1em 0; }
+td { border: 1px solid #ddd; padding: .1em .6em; }
+td.n { color: #666; text-align: right; }
 pre { background: #f4f4f4; border: 1px solid #ddd; padding: .6em 1em; overflow-x: auto;
   font-family: "MS Gothic", "Osaka-Mono", monospace; line-height: 1.5; }
 figure { margin: 1.2em 0; }
@@ -149,9 +177,58 @@ figcaption { font-size: .9em; color: #555; }
 """.strip()
 
 
+def heading_anchors(blocks):
+    """The anchor of every heading's block: s1, s2, ... for sections and s1-1, ... for their
+    subsections."""
+    anchors = {}
+    section = sub = 0
+    for i, b in enumerate(blocks):
+        if b[0] == "h2":
+            section += 1
+            sub = 0
+            anchors[i] = f"s{section}"
+        elif b[0] == "h3":
+            sub += 1
+            anchors[i] = f"s{section}-{sub}" if section else f"s0-{sub}"
+    return anchors
+
+
+def reference_targets(blocks):
+    """The anchor of each heading a reference may name; fails on a reference to a heading the
+    guide does not have, or has twice."""
+    anchors = heading_anchors(blocks)
+    by_title = {}
+    for i, anchor in anchors.items():
+        by_title.setdefault(blocks[i][2], []).append(anchor)
+    for b in blocks:
+        texts = [b[2]] if b[0] == "p" else b[2] if b[0] == "ul" else []
+        for text in texts:
+            for name in REFERENCE.findall(text):
+                found = by_title.get(name, [])
+                if len(found) != 1:
+                    fail(b[1], f"[[{name}]] names {'no heading' if not found else 'two headings'}")
+    return {title: found[0] for title, found in by_title.items() if len(found) == 1}
+
+
+def cell_class(cell):
+    return ' class="n"' if cell.isdigit() else ""
+
+
 def render_html(blocks, pictures):
     title = blocks[0][2]
     esc = html.escape
+    targets = reference_targets(blocks)
+
+    def inline(text):
+        """A paragraph's text for the page, its references made links."""
+        out, at = [], 0
+        for m in REFERENCE.finditer(text):
+            out.append(esc(text[at : m.start()], quote=False))
+            out.append(f'<a href="#{targets[m.group(1)]}">「{esc(m.group(1), quote=False)}」</a>')
+            at = m.end()
+        out.append(esc(text[at:], quote=False))
+        return "".join(out)
+
     out = [
         "<!DOCTYPE html>",
         '<html lang="ja">',
@@ -166,21 +243,13 @@ def render_html(blocks, pictures):
         "<body>",
         f"<h1>{esc(title, quote=False)}</h1>",
     ]
-    # Anchors: s1, s2, ... for sections and s1-1, ... for their subsections.
-    anchors = {}
+    anchors = heading_anchors(blocks)
     toc = []
-    section = sub = 0
     for i, b in enumerate(blocks):
         if b[0] == "h2":
-            section += 1
-            sub = 0
-            anchors[i] = f"s{section}"
             toc.append((anchors[i], b[2], []))
-        elif b[0] == "h3":
-            sub += 1
-            anchors[i] = f"s{section}-{sub}" if section else f"s0-{sub}"
-            if toc:
-                toc[-1][2].append((anchors[i], b[2]))
+        elif b[0] == "h3" and toc:
+            toc[-1][2].append((anchors[i], b[2]))
     toc_html = ['<nav>', "<h2>目次</h2>", "<ol>"]
     for anchor, text, subs in toc:
         entry = f'<li><a href="#{anchor}">{esc(text, quote=False)}</a>'
@@ -197,11 +266,16 @@ def render_html(blocks, pictures):
         if kind in ("h2", "h3"):
             out.append(f'<{kind} id="{anchors[i]}">{esc(b[2], quote=False)}</{kind}>')
         elif kind == "p":
-            out.append(f"<p>{esc(b[2], quote=False)}</p>")
+            out.append(f"<p>{inline(b[2])}</p>")
         elif kind == "ul":
             out.append("<ul>")
-            out += [f"<li>{esc(item, quote=False)}</li>" for item in b[2]]
+            out += [f"<li>{inline(item)}</li>" for item in b[2]]
             out.append("</ul>")
+        elif kind == "table":
+            out.append("<table>")
+            for row in b[2]:
+                out.append("<tr>" + "".join(f"<td{cell_class(c)}>{esc(c, quote=False)}</td>" for c in row) + "</tr>")
+            out.append("</table>")
         elif kind == "pre":
             out.append("<pre>" + "\n".join(esc(line, quote=False) for line in b[2]) + "</pre>")
         elif kind == "figure":
@@ -260,6 +334,25 @@ def wrap(text, first_prefix, next_prefix, width=TEXT_WIDTH):
     return lines
 
 
+def plain(text):
+    """A paragraph's text for the text file: a reference as the heading in 「」."""
+    return REFERENCE.sub(lambda m: f"「{m.group(1)}」", text)
+
+
+def table_lines(rows):
+    """A table as columns of text, four spaces in like preformatted text: each column as wide as
+    its widest cell, numbers to the right, one space between columns."""
+    widths = [max(text_width(row[i]) for row in rows) for i in range(len(rows[0]))]
+    lines = []
+    for row in rows:
+        cells = []
+        for cell, width in zip(row, widths):
+            pad = " " * (width - text_width(cell))
+            cells.append(pad + cell if cell.isdigit() else cell + pad)
+        lines.append(("    " + " ".join(cells)).rstrip())
+    return lines
+
+
 def render_text(blocks):
     title = blocks[0][2]
     out = [title, "=" * text_width(title), ""]
@@ -277,11 +370,13 @@ def render_text(blocks):
         elif kind == "h3":
             out += [f"◆ {b[2]}", ""]
         elif kind == "p":
-            out += wrap(b[2], "", "") + [""]
+            out += wrap(plain(b[2]), "", "") + [""]
         elif kind == "ul":
             for item in b[2]:
-                out += wrap(item, "・", "  ")
+                out += wrap(plain(item), "・", "  ")
             out.append("")
+        elif kind == "table":
+            out += table_lines(b[2]) + [""]
         elif kind == "pre":
             out += ["    " + line if line else "" for line in b[2]] + [""]
         elif kind == "figure":
@@ -316,10 +411,10 @@ def report_without_sjis(src):
 def main(argv):
     if len(argv) == 3 and argv[1] == "--report-without-sjis":
         return report_without_sjis(argv[2])
-    if len(argv) != 5:
-        print("usage: make-guide.py SRC PICTURES_DIR OUT_HTML OUT_TEXT", file=sys.stderr)
+    if len(argv) != 6:
+        print("usage: make-guide.py SRC VERSION PICTURES_DIR OUT_HTML OUT_TEXT", file=sys.stderr)
         return 2
-    src, pictures_dir, out_html, out_text = argv[1:]
+    src, version, pictures_dir, out_html, out_text = argv[1:]
     try:
         with open(src, encoding="utf-8", newline="") as f:
             source = f.read()
@@ -329,8 +424,10 @@ def main(argv):
     if "\r" in source:
         print(f"make-guide: {src} has CR characters: keep it with LF line ends", file=sys.stderr)
         return 1
+    source = source.replace("{version}", version)
     try:
         blocks = parse(source.split("\n")[:-1] if source.endswith("\n") else source.split("\n"))
+        reference_targets(blocks)
     except GuideError as e:
         print(f"make-guide: {src}: {e}", file=sys.stderr)
         return 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the user guide a player opens from the program's folder, from its one source (UTF-8, LF,
-# the light markup described in make-guide.py):
+# the light markup described in make-guide.py), naming the program's version of
+# src/base/version.h (scripts/program-version.sh) where the source says {version}:
 #   OUTDIR/guide.html  a page of its own (UTF-8, its stylesheet inside, a table of contents),
 #                      showing the pictures OUTDIR/pictures/NAME.png
 #   OUTDIR/guide.txt   the same text for Notepad: Shift-JIS with CR LF, headings marked, lines
@@ -25,7 +26,8 @@ if ! iconv -f UTF-8 -t CP932 "$src" > /dev/null 2>&1; then
 fi
 [[ -d $out/pictures ]] || { echo "make-guide: no folder $out/pictures" >&2; exit 1; }
 
-"$python" "$here/make-guide.py" "$src" "$out/pictures" "$out/guide.html.part" "$out/guide.utf8.part"
+version=$(bash "$here/program-version.sh")
+"$python" "$here/make-guide.py" "$src" "$version" "$out/pictures" "$out/guide.html.part" "$out/guide.utf8.part"
 bash "$here/sjis-crlf.sh" "$out/guide.utf8.part" "$out/guide.txt.part"
 rm -f "$out/guide.utf8.part"
 mv "$out/guide.html.part" "$out/guide.html"
