@@ -3,7 +3,9 @@
 // commands and the fatal-error message. Runs only when HINAREKOTA_GUIDE_PICTURES names the folder
 // to save them in (scripts/package.sh sets it), as NAME.png; otherwise every test is skipped.
 // The program runs from C:\ひなれこた in the Wine prefix, so that paths in the windows read as a
-// player's would, with the demo voice when HINAREKOTA_DEMO_VOICE names the folder holding its
+// player's would, with the config.txt the release ships (docs/config.txt in the program's form,
+// made by the build beside the test voice), so that the card sets in the pictures are those a
+// player finds, and with the demo voice when HINAREKOTA_DEMO_VOICE names the folder holding its
 // @demo (the test voice named "demo" otherwise).
 #include <algorithm>
 #include <chrono>
@@ -23,16 +25,8 @@
 
 namespace {
 
-// A few card sets in the block the program keeps, the whole hundred the default.
-const char CONFIG[] =
-    "DEFAULT_YOMITE = demo\n"
-    "//fudaset_begin\n"
-    "DEFAULT_FUDASET_INDEX = 0\n"
-    "FUDASET = 1:全部:赤,青,黄,緑,橙\n"
-    "FUDASET = 0:一字決まり:一\n"
-    "FUDASET = 0:青札:青\n"
-    "FUDASET = 0:む・す・め・ふ・さ・ほ・せ:む,す,め,ふ,さ,ほ,せ\n"
-    "//fudaset_end";
+// The default card set of the sample config.txt.
+const char DEFAULT_SET[] = "百枚";
 
 // Generous: 201 recordings decoded under Wine on a shared machine.
 constexpr double VOICE_RUN_WAIT = 300;
@@ -55,6 +49,10 @@ protected:
         if (!IsSkipped()) ProgramTest::TearDown();
     }
 };
+
+// The sample config.txt as the release ships it: docs/config.txt made Shift-JIS with CR LF by
+// the build's fixtures, beside the test voice.
+fs::path sample_config() { return test_voice_dir().parent_path() / "sample-config.txt"; }
 
 fs::path picture_path(const std::string& name) { return pictures_dir() / (name + ".png"); }
 
@@ -151,8 +149,8 @@ void close_with_escape(const std::string& window, const std::string& caption)
 }
 
 // The program's folder as a player has it: C:\ひなれこた in the Wine prefix, with hinarekota.exe,
-// the voice "demo", CONFIG and a fixed reading order; the test's other folders (the captured sound, Wine's log) in its
-// own work folder.
+// the voice "demo", the sample config.txt and a fixed reading order; the test's other folders (the
+// captured sound, Wine's log) in its own work folder.
 TestFolder player_folder()
 {
     TestFolder folder;
@@ -173,7 +171,8 @@ TestFolder player_folder()
     } else {
         install_test_voice(folder.program, "demo");
     }
-    write_sjis_lines(folder.program / "config.txt", CONFIG);
+    EXPECT_TRUE(fs::exists(sample_config())) << "no sample config.txt at " << sample_config() << " (build the fixtures)";
+    fs::copy_file(sample_config(), folder.program / "config.txt");
     // A game at its start, in an order of its own (the same for every picture taken).
     write_file(folder.program / "yomilist.txt", order_file({17, 5, 42, 22, 99}));
     write_file(folder.program / "yominum.txt", "000");
@@ -187,7 +186,7 @@ TEST_F(GuidePictures, MainWindowAndItsMenus)
     TestFolder folder = player_folder();
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
-    EXPECT_EQ(window_title(program.window), main_title(0, 100, "全部"));
+    EXPECT_EQ(window_title(program.window), main_title(0, 100, DEFAULT_SET));
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, WINDOW_WAIT));
     save_window(program.window, "main");
 
@@ -200,7 +199,7 @@ TEST_F(GuidePictures, MainWindowAndItsMenus)
     // The memorisation time just started: its countdown in the title, taken within its first
     // second.
     press_keys(program.window, {"alt+f", "t"});
-    const std::string countdown = "暗記 15:00 " + main_title(0, 100, "全部");
+    const std::string countdown = "暗記 15:00 " + main_title(0, 100, DEFAULT_SET);
     std::string title;
     ASSERT_TRUE(wait_until([&] { return (title = window_title(program.window)) == countdown; }, WINDOW_WAIT))
         << "the title is \"" << title << "\"";
