@@ -166,9 +166,10 @@ nav { background: #f6f3ee; border: 1px solid #ddd; padding: .5em 1.5em; }
 nav h2 { border: none; margin: .3em 0; padding: 0; font-size: 1.1em; }
 nav ol ol { margin: 0; }
 a { color: #1a4f9c; }
-table { border-collapse: collapse; margin: 1em 0; }
-td { border: 1px solid #ddd; padding: .1em .6em; }
-td.n { color: #666; text-align: right; }
+div.table { overflow-x: auto; margin: 1em 0; }
+table { border-collapse: collapse; font-size: .95em; }
+td { border: 1px solid #ddd; padding: .1em .4em; white-space: nowrap; }
+td.n { color: #666; text-align: right; font-size: .85em; }
 pre { background: #f4f4f4; border: 1px solid #ddd; padding: .6em 1em; overflow-x: auto;
   font-family: "MS Gothic", "Osaka-Mono", monospace; line-height: 1.5; }
 figure { margin: 1.2em 0; }
@@ -272,10 +273,11 @@ def render_html(blocks, pictures):
             out += [f"<li>{inline(item)}</li>" for item in b[2]]
             out.append("</ul>")
         elif kind == "table":
-            out.append("<table>")
+            # In a box of its own that scrolls sideways where the page is narrower than the table.
+            out.append('<div class="table"><table>')
             for row in b[2]:
                 out.append("<tr>" + "".join(f"<td{cell_class(c)}>{esc(c, quote=False)}</td>" for c in row) + "</tr>")
-            out.append("</table>")
+            out.append("</table></div>")
         elif kind == "pre":
             out.append("<pre>" + "\n".join(esc(line, quote=False) for line in b[2]) + "</pre>")
         elif kind == "figure":
