@@ -114,6 +114,9 @@ void jump_to_card(int32_t card, bool before)
     int32_t count = card_to_position(card);
     if (count < 0) return;
     g_reading_position = before ? count : count + 1;
+    // A card outside the game after its last card: every card of the game comes before it, so
+    // the game is over, not beyond its end.
+    if (g_reading_position > g_in_set_count) g_reading_position = g_in_set_count;
     update_title(g_reading_position);
 }
 

@@ -108,6 +108,11 @@ TEST(ReadingOrder, PositionsCountOnlyCardsOfTheActiveSet)
     EXPECT_EQ(g_reading_position, 1);
     jump_to_card(42, false);  // not in the order: nothing happens
     EXPECT_EQ(g_reading_position, 1);
+    // Outside the set and after its last card: the game is over, not beyond its end (where the
+    // title would show "( 3 / 2 )" and the read button do nothing).
+    jump_to_card(100, false);
+    EXPECT_EQ(g_reading_position, 2);
+    EXPECT_EQ(window_title(), u8("ひなれこた ( 2 / 2 ) "));
     EXPECT_FALSE(file_exists(g_app_paths.position_path));  // a jump is not saved
 }
 
