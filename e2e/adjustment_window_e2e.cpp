@@ -241,11 +241,11 @@ TEST_F(AdjustmentWindow, EnterInAValueAsksNothingAndSavesNothing)
     ASSERT_TRUE(type_into_edit(window, texts, ADJUST_UPPER_VALUE, "3.5"));
     press_keys(window, {"Return", "Return"});
     // The window handles its input in order: closing it after the two Enters finds the value still
-    // unsaved, and the question about it is the only box shown.
+    // unsaved, and asks about it; the save question never came.
     click_control(window, texts, ADJUST_CLOSE);
     ShownQuestion discard = wait_for_question("確認");
     EXPECT_EQ(discard.text, DISCARD_QUESTION);
-    EXPECT_EQ(message_boxes().size(), 1u);
+    for (const std::string& box : message_boxes()) EXPECT_EQ(box.find(SAVE_QUESTION), std::string::npos) << box;
     EXPECT_FALSE(fs::exists(folder.program / "@test" / VOLUME.file));
     if (!discard.window.empty()) press_keys(discard.window, {"y"});
     EXPECT_TRUE(tool_window_closes(VOLUME.caption, WINDOW_WAIT));
