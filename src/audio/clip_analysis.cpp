@@ -43,6 +43,12 @@ int read_wav_file(const char* path, double* head, double* tail, double* total, i
     PcmFormat format;
     std::vector<uint8_t> block;
     if (!read_wav_pcm(path, &format, &block)) return 0;
+    return measure_pcm(format, block, head, tail, total, channels, sample_rate, bits);
+}
+
+int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double* head, double* tail, double* total,
+                int32_t* channels, int32_t* sample_rate, int32_t* bits)
+{
     const int32_t ch = format.channels, rate = format.sample_rate, width = format.bits_per_sample;
     if (channels) *channels = ch;
     if (sample_rate) *sample_rate = rate;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "audio/pcm.h"
 
 // trunc(full scale x threshold) in extended precision: 327 for 16 bits and 1 for 8 bits at the
 // default 0.01.
@@ -21,3 +24,8 @@ int32_t find_last_loud(const uint8_t* buffer, int32_t start, int bits, int chann
 // null. Returns 1 on success, 0 when the file cannot be opened or is not a usable WAV file.
 int read_wav_file(const char* path, double* head, double* tail, double* total, int32_t* channels,
                   int32_t* sample_rate, int32_t* bits);
+// The same measures of PCM already in memory, in the given format: 1, or 0 for a format the
+// program cannot measure. A frame of silence is added at the block's end (so that a partial last
+// frame reads inside it).
+int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double* head, double* tail, double* total,
+                int32_t* channels, int32_t* sample_rate, int32_t* bits);

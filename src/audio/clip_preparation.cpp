@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "audio/clip_analysis.h"
 #include "audio/fades.h"
@@ -10,7 +11,6 @@
 #include "audio/resample.h"
 #include "audio/time_scale.h"
 #include "audio/wav_file.h"
-#include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "cards/reading_order.h"
@@ -30,6 +30,16 @@ struct ClipCache {
     bool repeat = false;  // the prelude's lower verse was asked for twice (JOKA_REPEAT)
 };
 static ClipCache g_caches[2];  // by half - 1
+
+// A recording decoded into memory: its format and its PCM (16 bits, as the decoder gives it).
+// The decodes of a clip go into the same few of them every time, so their memory is taken once.
+struct DecodedPcm {
+    PcmFormat format;
+    std::vector<uint8_t> bytes;
+};
+static DecodedPcm g_decoded;   // the clip's recording (for the prelude, joined with its upper verse)
+static DecodedPcm g_repeat;    // the prelude's lower verse once more, for its repeat
+static DecodedPcm g_second;    // the lower verse while it is joined to the prelude's upper verse
 
 // ---- PCM blocks ----------------------------------------------------------------------------
 // A clip block is a third of a megabyte or more, and one is taken and given back for every
@@ -120,6 +130,9 @@ void reset_clip_preparation()
     g_caches[0] = ClipCache();
     g_caches[1] = ClipCache();
     while (g_kept.count > 0) free(remove_at(g_kept, 0).data);
+    g_decoded = DecodedPcm();
+    g_repeat = DecodedPcm();
+    g_second = DecodedPcm();
 }
 
 // The adjustment of a card's half in a working table (0.0 before any table is loaded). A value
@@ -174,53 +187,66 @@ static uint8_t* silent_block(int32_t size, int bits)
     return block;
 }
 
-// Reads up to n PCM bytes of the open file into a block of size bytes and fills the rest with
-// silence (the bytes the file lacks stay silent). Every byte is written once: filling the whole
-// block first and reading over it cost a pass over the clip, a tenth of an export's time.
-static void read_into(FILE* file, uint8_t* block, int32_t n, int32_t size, int bits)
+// ---- Decoding --------------------------------------------------------------------------------
+
+// Decodes the OGG file at path into pcm, replacing what it held; false on any failure.
+static bool decode_into(const char* path, DecodedPcm& pcm) { return decode_ogg_memory(path, &pcm.format, &pcm.bytes) == 1; }
+
+// Decodes first, a pause of MA_SIMONOKU in its format and second into pcm: the prelude's upper
+// and lower verse read as one recording. A first recording without a sample is a failure; a
+// second that cannot be decoded is left out. The lower verse's bytes join as they are, since a
+// voice keeps one format.
+static bool decode_joined(const char* first, const char* second, DecodedPcm& pcm)
 {
-    size_t got = n > 0 ? fread(block, 1, (size_t)n, file) : 0;
+    if (!decode_into(first, pcm) || pcm.bytes.empty()) return false;
+    int64_t pause = silence_length(byte_count(1000.0 * g_settings.ma_simonoku), pcm.format);
+    // 16-bit silence is zero.
+    pcm.bytes.resize(pcm.bytes.size() + (size_t)pause, 0);
+    if (decode_into(second, g_second)) pcm.bytes.insert(pcm.bytes.end(), g_second.bytes.begin(), g_second.bytes.end());
+    // As long as a WAV file can describe it.
+    return pcm.bytes.size() <= (size_t)UINT32_MAX - 36;
+}
+
+// The byte count of decoded PCM as a clip measures it: 0 (nothing to prepare) beyond 32 bits.
+static int32_t decoded_length(const DecodedPcm& pcm)
+{
+    return pcm.bytes.size() <= (size_t)INT32_MAX ? (int32_t)pcm.bytes.size() : 0;
+}
+
+// Copies up to n PCM bytes into a block of size bytes and fills the rest with silence. Every byte
+// is written once: filling the whole block first and copying over it cost a pass over the clip,
+// a tenth of an export's time.
+static void copy_into(const uint8_t* pcm, uint8_t* block, int32_t n, int32_t size, int bits)
+{
+    size_t got = n > 0 ? (size_t)n : 0;
+    if (got) memcpy(block, pcm, got);
     if (size > 0 && (size_t)size > got) fill_silence(block + got, (size_t)size - got, bits);
 }
 
-// Reads len PCM bytes of the open file into a new block (the bytes the file lacks stay silent).
-static uint8_t* read_block(FILE* file, int32_t len, int bits)
-{
-    uint8_t* block = take_block(len);
-    if (block) read_into(file, block, len, len, bits);
-    return block;
-}
-
-// Turns the len bytes at the file's position into out_length bytes of the size bytes of block by
-// the pitch ratio R and the speed rate v, through a block of mid_len bytes when both change; the
-// bytes it does not write become silence. Nothing is written beyond out_length (or, in the middle
-// block, beyond mid_len). false when a work block cannot be allocated.
-static bool convert(FILE* file, int32_t len, uint8_t* block, int32_t size, int32_t out_length, int32_t mid_len,
-                    double R, double v, const PcmFormat& format)
+// Turns the len bytes of PCM into out_length bytes of the size bytes of block by the pitch ratio
+// R and the speed rate v, through a block of mid_len bytes when both change; the bytes it does not
+// write become silence. Nothing is written beyond out_length (or, in the middle block, beyond
+// mid_len). false when a work block cannot be allocated.
+static bool convert(const uint8_t* pcm, int32_t len, uint8_t* block, int32_t size, int32_t out_length,
+                    int32_t mid_len, double R, double v, const PcmFormat& format)
 {
     int bits = format.bits_per_sample, channels = format.channels;
     if (R == 1 && v == 1) {
-        read_into(file, block, len < size ? len : size, size, bits);
+        copy_into(pcm, block, len < size ? len : size, size, bits);
         return true;
     }
     fill_silence(block, size > 0 ? (size_t)size : 0, bits);
-    uint8_t* work = read_block(file, len, bits);
-    if (!work) return false;
     if (v == 1) {
-        resample_pcm(work, len, block, out_length, R, bits, channels);
+        resample_pcm(pcm, len, block, out_length, R, bits, channels);
     } else if (R == 1) {
-        time_scale_pcm(work, len, block, out_length, v, bits, channels, format.sample_rate);
+        time_scale_pcm(pcm, len, block, out_length, v, bits, channels, format.sample_rate);
     } else {
         uint8_t* mid = silent_block(mid_len, bits);
-        if (!mid) {
-            give_block(work);
-            return false;
-        }
-        resample_pcm(work, len, mid, mid_len, R, bits, channels);
+        if (!mid) return false;
+        resample_pcm(pcm, len, mid, mid_len, R, bits, channels);
         time_scale_pcm(mid, mid_len, block, out_length, v, bits, channels, format.sample_rate);
         give_block(mid);
     }
-    give_block(work);
     return true;
 }
 
@@ -336,52 +362,28 @@ void prepare_clip(int32_t position, ClipHalf half)
     if (kaminoku) buffer.start = 0;
 
     // The prelude's upper verse, when the voice has it, goes in front of its lower verse; the
-    // repeat of the lower verse is decoded on its own, into the second temporary file.
-    const char* temp = g_app_paths.temp_wav_path;
-    const char* repeat_temp = g_app_paths.temp_wav_path_2;
+    // repeat of the lower verse is decoded on its own. Everything is decoded into memory: nothing
+    // is written into the program's folder, which may be one the user cannot write.
     char prelude[PATH_SIZE];
-    int decoded;
+    bool decoded;
     bool repeat = repeat_asked;
     if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude))
-        decoded = decode_clip(prelude, path, temp);
+        decoded = decode_joined(prelude, path, g_decoded);
     else
-        decoded = decode_clip(path, nullptr, temp);
+        decoded = decode_into(path, g_decoded);
     // Without its repeat the prelude is not prepared at all: never half of what was asked for.
-    if (decoded && repeat && !decode_ogg(path, repeat_temp)) {
-        delete_file(temp);
-        decoded = 0;
-    }
+    if (decoded && repeat && !decode_into(path, g_repeat)) decoded = false;
     if (!decoded) {
         message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
         return;
     }
 
-    FILE* file = open_file(temp, "rb");
-    FILE* repeat_file = nullptr;
-    // Closes and deletes the decoded files: on every way out from here.
-    auto discard = [&]() {
-        if (file) {
-            fclose(file);
-            delete_file(temp);
-        }
-        if (repeat) {
-            if (repeat_file) fclose(repeat_file);
-            delete_file(repeat_temp);
-        }
-    };
-    if (!file) {
-        discard();
-        return;
-    }
-    PcmFormat format;
-    int32_t len = find_wav_data(file, &format.channels, &format.sample_rate, &format.bits_per_sample);
-    if (len > 0) len = wav_data_present(file, len);
+    PcmFormat format = g_decoded.format;
+    int32_t len = decoded_length(g_decoded);
     int32_t frame = frame_size(format.bits_per_sample, format.channels);
-    // A width the program cannot process has no frames to measure or shape.
-    if (len <= 0 || frame == 0) {
-        discard();
-        return;
-    }
+    // A recording without a sample, or a width the program cannot process, has no frames to
+    // measure or shape.
+    if (len <= 0 || frame == 0) return;
     g_device_format = format;
     int bits = format.bits_per_sample, channels = format.channels;
 
@@ -407,14 +409,8 @@ void prepare_clip(int32_t position, ClipHalf half)
     int32_t repeat_len = 0, repeat_out = 0, repeat_mid = 0, gap = pause_bytes > 0 ? pause_bytes : 0;
     int64_t first_area = 0, repeat_area = 0;
     if (repeat) {
-        repeat_file = open_file(repeat_temp, "rb");
-        PcmFormat own;
-        if (repeat_file) repeat_len = find_wav_data(repeat_file, &own.channels, &own.sample_rate, &own.bits_per_sample);
-        if (repeat_len > 0) repeat_len = whole_frames(wav_data_present(repeat_file, repeat_len), frame);
-        if (repeat_len <= 0) {
-            discard();
-            return;
-        }
+        repeat_len = whole_frames(decoded_length(g_repeat), frame);
+        if (repeat_len <= 0) return;
         repeat_out = adjusted_length((double)repeat_len * R * v, repeat_len, frame);
         repeat_mid = R != 1 && v != 1 ? adjusted_length((double)repeat_len * R, repeat_len, frame) : 0;
         first_area = (int64_t)out_length + gap;
@@ -423,21 +419,18 @@ void prepare_clip(int32_t position, ClipHalf half)
     }
     // Too long to prepare (or made longer than the adjustments may make it): the buffer stays
     // absent, as when memory runs out.
-    if (out_length < 0 || mid_len < 0 || repeat_out < 0 || repeat_mid < 0 || allocated > CLIP_BYTES_LIMIT) {
-        discard();
-        return;
-    }
+    if (out_length < 0 || mid_len < 0 || repeat_out < 0 || repeat_mid < 0 || allocated > CLIP_BYTES_LIMIT) return;
     uint8_t* data = take_block((int32_t)allocated);
+    const uint8_t* recording = g_decoded.bytes.data();
     bool converted;
     if (!repeat) {
-        converted = data && convert(file, len, data, (int32_t)allocated, out_length, mid_len, R, v, format);
+        converted = data && convert(recording, len, data, (int32_t)allocated, out_length, mid_len, R, v, format);
     } else {
         converted = data &&
-                    convert(file, len, data, (int32_t)first_area, out_length, mid_len, R, v, format) &&
-                    convert(repeat_file, repeat_len, data + first_area, (int32_t)repeat_area, repeat_out,
+                    convert(recording, len, data, (int32_t)first_area, out_length, mid_len, R, v, format) &&
+                    convert(g_repeat.bytes.data(), repeat_len, data + first_area, (int32_t)repeat_area, repeat_out,
                             repeat_mid, R, v, format);
     }
-    discard();
     if (!converted) {
         give_block(data);
         return;
@@ -483,35 +476,4 @@ void prepare_clip(int32_t position, ClipHalf half)
         }
     }
     buffer.data = data;
-}
-
-int decode_clip(const char* first, const char* second, const char* destination)
-{
-    if (!second) return decode_ogg(first, destination);
-
-    const char* temp = g_app_paths.temp_wav_path_2;
-    decode_ogg(first, temp);
-    FILE* file = open_file(temp, "rb");
-    if (!file) return 0;
-    PcmFormat format;
-    int32_t len = find_wav_data(file, &format.channels, &format.sample_rate, &format.bits_per_sample);
-    fclose(file);
-    if (len == 0) {
-        delete_file(temp);
-        return 0;
-    }
-    FILE* out = open_file(destination, "wb");
-    WavSizeFields fields;
-    if (!out || !write_wav_header(out, format, &fields)) {
-        if (out) fclose(out);
-        delete_file(temp);
-        return 0;
-    }
-    append_wav_data(out, temp);
-    delete_file(temp);
-    write_silence(out, byte_count(1000.0 * g_settings.ma_simonoku), format);
-    decode_ogg(second, temp);
-    append_wav_data(out, temp);
-    delete_file(temp);
-    return finish_wav_file(out, fields) ? 1 : 0;
 }

@@ -35,11 +35,6 @@ extern PcmFormat g_device_format;
 // loud frame of the lower verse to the first loud frame of its repeat, and the lower verse again.
 void prepare_clip(int32_t position, ClipHalf half);
 
-// Decodes first into the WAV file destination (the decoder's result), or, with second given,
-// writes destination as first recording, a pause of MA_SIMONOKU, second recording: 1 on
-// success, 0 on failure.
-int decode_clip(const char* first, const char* second, const char* destination);
-
 // Frees both buffers (null); lengths and offsets stay.
 void free_clip_buffers();
 

@@ -176,3 +176,21 @@ int decode_ogg(const char* ogg_path, const char* wav_path)
     if (!ok && out) delete_file(wav_path);
     return ok ? 1 : 0;
 }
+
+int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8_t>* pcm)
+{
+    pcm->clear();
+    size_t frame_bytes = 0;
+    PcmSink sink;
+    sink.begin = [&](const PcmFormat& decoded) {
+        *format = decoded;
+        frame_bytes = sizeof(int16_t) * size_t(decoded.channels);
+        return true;
+    };
+    sink.block = [&](const int16_t* samples, size_t frames) {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(samples);
+        pcm->insert(pcm->end(), bytes, bytes + frames * frame_bytes);
+        return true;
+    };
+    return decode_ogg_pcm(ogg_path, sink);
+}

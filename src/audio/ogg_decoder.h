@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "audio/pcm.h"
 
@@ -26,3 +27,8 @@ struct PcmSink {
 // decode_ogg: 1 when the whole recording went into the sink, 0 on any failure (after which the
 // sink may have had part of it).
 int decode_ogg_pcm(const char* ogg_path, const PcmSink& sink);
+
+// Decodes the OGG Vorbis file at ogg_path into memory: its format and its PCM bytes (those
+// decode_ogg writes after the header), replacing what pcm held but keeping its capacity, so that
+// a vector used for clip after clip takes its memory once. 1 on success, 0 on any failure.
+int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8_t>* pcm);

@@ -4,11 +4,11 @@
 #include "diagnostics/audio_check.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "audio/clip_analysis.h"
-#include "audio/clip_preparation.h"
+#include "audio/ogg_decoder.h"
 #include "audio/pcm.h"
-#include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "diagnostics/report_text.h"
 #include "platform/platform.h"
@@ -58,6 +58,7 @@ AudioCheckReport run_audio_check(int32_t yomite_index,
     PcmFormat reference;
     // The prelude's lower verse, then both halves of every card (the prelude's upper verse is
     // optional and not checked).
+    std::vector<uint8_t> decoded;  // each recording in turn
     for (int32_t card = 0; card <= 100; card++) {
         for (int kaminoku = card == 0 ? 0 : 1; kaminoku >= 0; kaminoku--) {
             char path[PATH_SIZE];
@@ -70,15 +71,11 @@ AudioCheckReport run_audio_check(int32_t yomite_index,
                 continue;
             }
 
-            // A decode that fails early leaves the destination as it was: with no file there, the
-            // failure shows up as a failed read and never as a stale file's success.
-            delete_file(g_app_paths.temp_wav_path);
-            decode_clip(path, nullptr, g_app_paths.temp_wav_path);
+            // Decoded into memory: nothing is written into the program's folder.
             double head = 0, tail = 0, total = 0;
             PcmFormat format;
-            int read = read_wav_file(g_app_paths.temp_wav_path, &head, &tail, &total, &format.channels,
-                                     &format.sample_rate, &format.bits_per_sample);
-            delete_file(g_app_paths.temp_wav_path);
+            int read = decode_ogg_memory(path, &format, &decoded) &&
+                       measure_pcm(format, decoded, &head, &tail, &total, nullptr, nullptr, nullptr);
             if (!read) {
                 report.result += "エラー!! [ " + name + " ] は不正な音声ファイルです。\r\n";
                 report.errors++;

@@ -37,19 +37,23 @@ bool write_clip_range(FILE* file, ClipHalf half)
     return fwrite(buffer.data + from, 1, count, file) == count;
 }
 
-// The format of every exported file: that of the prelude's lower verse, decoded once. false
-// when it cannot be decoded or read.
+// The format of every exported file: that of the prelude's lower verse, decoded once (into
+// nothing). false when it cannot be decoded or holds no sample.
 static bool probe_format(PcmFormat* format)
 {
-    const char* temp = g_app_paths.temp_wav_path;
     char ogg[PATH_SIZE];
-    if (!clip_path(0, 0, ogg) || !decode_ogg(ogg, temp)) return false;
-    FILE* file = open_file(temp, "rb");
-    if (!file) return false;
-    int32_t len = find_wav_data(file, &format->channels, &format->sample_rate, &format->bits_per_sample);
-    fclose(file);
-    delete_file(temp);
-    return len != 0;
+    if (!clip_path(0, 0, ogg)) return false;
+    size_t frames = 0;
+    PcmSink sink;
+    sink.begin = [&](const PcmFormat& decoded) {
+        *format = decoded;
+        return true;
+    };
+    sink.block = [&](const int16_t*, size_t count) {
+        frames += count;
+        return true;
+    };
+    return decode_ogg_pcm(ogg, sink) == 1 && frames > 0;
 }
 
 // Shows the number of the file being written in the export dialog's title.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/clip_preparation.h"
+#include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
@@ -288,7 +289,7 @@ TEST(ClipPreparation, PitchAndSpeedChangeTheLengthAsTheyShould)
     Bytes decoded;
     std::string path = std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg";
     std::string wav = scratch_path("unchanged.wav");
-    ASSERT_EQ(decode_clip(path.c_str(), nullptr, wav.c_str()), 1);
+    ASSERT_EQ(decode_ogg(path.c_str(), wav.c_str()), 1);
     ASSERT_TRUE(read_wav_pcm(wav.c_str(), &format, &decoded));
     prepare_clip(1, KAMINOKU);
     int32_t length = g_kaminoku_buffer.length;

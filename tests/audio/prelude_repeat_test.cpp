@@ -310,6 +310,29 @@ TEST(PreludeRepeat, TheCacheKnowsTheSettingForThePreludesLowerVerseOnly)
     EXPECT_EQ(g_device_format.sample_rate, 8000);
 }
 
+// The program's folder may be one the user cannot write (a program put under Program Files).
+// Folders stand where a temporary file would go, so that any write there fails: preparing the
+// prelude joined to its upper verse and repeated, and a card's verses, still works and leaves the
+// folder as it was.
+TEST(PreludeRepeat, NothingIsWrittenIntoTheProgramsFolder)
+{
+    start("read-only", true, true);
+    const std::string base = g_app_paths.base_dir;
+    for (const char* name : {"\\hinarekota_temp.wav", "\\hinarekota_temp_2.wav", "\\hinarekota_temp.wa~"})
+        ASSERT_TRUE(make_folder((base + name).c_str()));
+    std::vector<FolderEntry> before, after;
+    ASSERT_TRUE(list_folder(base.c_str(), &before));
+    prepare_pair(0, 1);
+    EXPECT_EQ(runs_of(played(g_simonoku_buffer), 327).size(), 3u) << "the upper verse, the lower verse twice";
+    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
+    prepare_pair(1, 2);
+    EXPECT_NE(g_simonoku_buffer.data, nullptr);
+    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
+    EXPECT_TRUE(headless_shown_boxes().empty());
+    ASSERT_TRUE(list_folder(base.c_str(), &after));
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST(PreludeRepeat, AFailedSecondDecodeLeavesNoBufferAndNoFile)
 {
     struct Case {
