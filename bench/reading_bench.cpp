@@ -43,6 +43,7 @@
 
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "bare_decode.h"
 #include "base/app_paths.h"
 #include "cards/card_table.h"
@@ -156,7 +157,7 @@ void adjust_first_cards(bool adjusted)
     }
 }
 
-bool pair_prepared() { return g_kaminoku_buffer.data && g_simonoku_buffer.data; }
+bool pair_prepared() { return g_live_pair.kaminoku.data && g_live_pair.simonoku.data; }
 
 // ---- Clip preparation ---------------------------------------------------------------------
 
@@ -167,25 +168,25 @@ void bm_prepare_pair_miss(benchmark::State& state, bool adjusted)
     use_all_cards_in_order();
     adjust_first_cards(adjusted);
     for (auto _ : state) {
-        free_clip_buffers();
+        free_clip_buffers(g_live_pair);
         prepare_pair(1, 2);
     }
     if (!pair_prepared()) state.SkipWithError("the pair could not be prepared");
     adjust_first_cards(false);
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
 }
 
 void bm_prepare_pair_hit(benchmark::State& state)
 {
     use_all_cards_in_order();
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     prepare_pair(1, 2);
     if (!pair_prepared()) return state.SkipWithError("the pair could not be prepared");
     for (auto _ : state) {
         prepare_pair(1, 2);
-        benchmark::DoNotOptimize(g_kaminoku_buffer.data);
+        benchmark::DoNotOptimize(g_live_pair.kaminoku.data);
     }
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
 }
 
 // ---- The export ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "audio/clip_analysis.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
+#include "base/settings.h"
 #include "fuzz_support.h"
 
 static std::string g_ogg_path, g_wav_path;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_expect(wav.size() == 44 + pcm.size(), "the decoded WAV file has the 44-byte layout");
     fuzz_expect(pcm.size() % size_t(2 * format.channels) == 0, "the decoded WAV file holds whole frames");
     double head, tail, total;
-    fuzz_expect(read_wav_file(g_wav_path.c_str(), &head, &tail, &total, nullptr, nullptr, nullptr) == 1,
+    fuzz_expect(read_wav_file(g_wav_path.c_str(), g_settings.threshold, &head, &tail, &total, nullptr, nullptr, nullptr) == 1,
                 "the decoded WAV file measures as a clip");
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "audio/clip_analysis.h"
 #include "audio/pcm.h"
 #include "audio/wav_file.h"
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The silence measurement stays within the data.
     double head = -1, tail = 0, total = -1;
     int32_t ch = 0, sr = 0, width = 0;
-    int measured = read_wav_file(g_wav_path.c_str(), &head, &tail, &total, &ch, &sr, &width);
+    int measured = read_wav_file(g_wav_path.c_str(), g_settings.threshold, &head, &tail, &total, &ch, &sr, &width);
     fuzz_expect(!measured || read, "only a readable file is measured");
     if (measured) {
         double bytes_per_second = double(int64_t(width) * sr * ch / 8);

@@ -2,12 +2,14 @@
 # The program's folders are floors, each built on the ones below it:
 #
 #   platform     the services of the system (Win32, or headless for tests)
+#   audio        the engine: samples, WAV and OGG files, analysis, effects, and the shaping of a
+#                clip from a request into a pair of clips its owner passes in
 #   base         program-wide state and seams: paths, settings values, the current voice and its
 #                clip names, the main window's title, button and menus, the fatal error report
 #   cards        card table, kimariji text, card sets, random numbers, reading order and position
 #   settings     config.txt and the per-voice adjustment tables
-#   audio        samples, WAV and OGG files, analysis, effects, clip preparation
-#   reading      wave output, the reading sequencer, the export, and their windows
+#   reading      the reading's clips (requests resolved from the cards, voice and settings), wave
+#                output, the reading sequencer, the export, and their windows
 #   diagnostics  the audio check and version windows
 #   app          start-up, the main window's commands, voices menu, dropped files, Win32 windows
 #
@@ -15,7 +17,7 @@
 # Prints every include that reaches up and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-floors=(platform base cards settings audio reading diagnostics app)
+floors=(platform audio base cards settings reading diagnostics app)
 declare -A level
 for i in "${!floors[@]}"; do level[${floors[$i]}]=$i; done
 level[resources]=${level[app]}  # the resource ids, for the Win32 windows

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/clip_analysis.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 
 static std::string channel_text(int32_t channels)
@@ -27,7 +28,7 @@ std::string dropped_file_report(const std::vector<DroppedFile>& paths)
         }
         double head = 0, tail = 0, total = 0;
         int32_t channels = 0, rate = 0, bits = 0;
-        if (!read_wav_file(paths[i].path.c_str(), &head, &tail, &total, &channels, &rate, &bits)) continue;
+        if (!read_wav_file(paths[i].path.c_str(), g_settings.threshold, &head, &tail, &total, &channels, &rate, &bits)) continue;
         char line[256];
         snprintf(line, sizeof line, "<< %d bit, %d Hz, %s >> HEAD = %.3f sec , TAIL = %.3f sec\r\n", (int)bits,
                  (int)rate, channel_text(channels).c_str(), head, total - tail);

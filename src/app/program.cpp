@@ -7,6 +7,7 @@
 #include "app/karafuda_command.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -93,7 +94,7 @@ int run_program()
     stop_memorisation();
     // The device may still be playing the buffers when the user quits during a reading.
     stop_wave_output();
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     release_single_instance();
     return code;
 }

@@ -5,7 +5,6 @@
 
 #include "audio/pcm.h"
 #include "audio/wav_file.h"
-#include "base/settings.h"
 
 int64_t silence_threshold(int bits, double threshold)
 {
@@ -37,24 +36,24 @@ int32_t find_last_loud(const uint8_t* buffer, int32_t start, int bits, int chann
     return int32_t(offset);
 }
 
-int read_wav_file(const char* path, double* head, double* tail, double* total, int32_t* channels,
+int read_wav_file(const char* path, double threshold, double* head, double* tail, double* total, int32_t* channels,
                   int32_t* sample_rate, int32_t* bits)
 {
     PcmFormat format;
     std::vector<uint8_t> block;
     if (!read_wav_pcm(path, &format, &block)) return 0;
-    return measure_pcm(format, block, head, tail, total, channels, sample_rate, bits);
+    return measure_pcm(format, block, threshold, head, tail, total, channels, sample_rate, bits);
 }
 
-int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double* head, double* tail, double* total,
-                int32_t* channels, int32_t* sample_rate, int32_t* bits)
+int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double threshold, double* head, double* tail,
+                double* total, int32_t* channels, int32_t* sample_rate, int32_t* bits)
 {
     const int32_t ch = format.channels, rate = format.sample_rate, width = format.bits_per_sample;
     if (channels) *channels = ch;
     if (sample_rate) *sample_rate = rate;
     if (bits) *bits = width;
 
-    int64_t threshold = silence_threshold(width, g_settings.threshold);
+    int64_t level = silence_threshold(width, threshold);
     int32_t frame = frame_size(width, ch);
     int64_t bytes_per_second = (int64_t(width) * rate * ch) / 8;
     // A format the program cannot measure (no frames, no time) is not a usable clip.
@@ -63,8 +62,8 @@ int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double* he
     const int32_t len = int32_t(block.size());
     // A frame of zeros beyond len, so that a partial last frame reads inside the block.
     block.resize(block.size() + size_t(frame), 0);
-    int32_t head_offset = len > 0 ? find_first_loud(block.data(), len, width, ch, threshold) : 0;
-    int32_t tail_offset = find_last_loud(block.data(), len - frame, width, ch, threshold);
+    int32_t head_offset = len > 0 ? find_first_loud(block.data(), len, width, ch, level) : 0;
+    int32_t tail_offset = find_last_loud(block.data(), len - frame, width, ch, level);
     double bps = double(bytes_per_second);
     if (head) *head = head_offset / bps;
     if (tail) *tail = tail_offset / bps;

@@ -21,11 +21,12 @@ int32_t find_last_loud(const uint8_t* buffer, int32_t start, int bits, int chann
 
 // Reports a WAV file's leading silence (head), the start of its last loud frame (tail, negative
 // when nothing is loud) and its length (total), in seconds, with its format. Each output may be
-// null. Returns 1 on success, 0 when the file cannot be opened or is not a usable WAV file.
-int read_wav_file(const char* path, double* head, double* tail, double* total, int32_t* channels,
+// null. A frame is loud when its level reaches threshold (THRESHOLD) of full scale. Returns 1 on
+// success, 0 when the file cannot be opened or is not a usable WAV file.
+int read_wav_file(const char* path, double threshold, double* head, double* tail, double* total, int32_t* channels,
                   int32_t* sample_rate, int32_t* bits);
 // The same measures of PCM already in memory, in the given format: 1, or 0 for a format the
 // program cannot measure. A frame of silence is added at the block's end (so that a partial last
 // frame reads inside it).
-int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double* head, double* tail, double* total,
-                int32_t* channels, int32_t* sample_rate, int32_t* bits);
+int measure_pcm(const PcmFormat& format, std::vector<uint8_t>& block, double threshold, double* head, double* tail,
+                double* total, int32_t* channels, int32_t* sample_rate, int32_t* bits);

@@ -11,140 +11,99 @@
 #include "audio/resample.h"
 #include "audio/time_scale.h"
 #include "audio/wav_file.h"
-#include "base/current_voice.h"
-#include "base/settings.h"
-#include "cards/reading_order.h"
-#include "platform/platform.h"
-#include "settings/adjustments.h"
 
-ClipBuffer g_kaminoku_buffer;
-ClipBuffer g_simonoku_buffer;
-int32_t g_kaminoku_lead = 0;
-PcmFormat g_device_format;
-
-// The file and adjustments last prepared into a buffer. It outlives the buffer's release, but
-// only hits while the buffer exists.
-struct ClipCache {
-    char path[PATH_SIZE] = "";
-    double pitch = 0, volume = 0, speed = 0;
-    bool repeat = false;  // the prelude's lower verse was asked for twice (JOKA_REPEAT)
-};
-static ClipCache g_caches[2];  // by half - 1
-
-// A recording decoded into memory: its format and its PCM (16 bits, as the decoder gives it).
-// The decodes of a clip go into the same few of them every time, so their memory is taken once.
-struct DecodedPcm {
-    PcmFormat format;
-    std::vector<uint8_t> bytes;
-};
-static DecodedPcm g_decoded;   // the clip's recording (for the prelude, joined with its upper verse)
-static DecodedPcm g_repeat;    // the prelude's lower verse once more, for its repeat
-static DecodedPcm g_second;    // the lower verse while it is joined to the prelude's upper verse
+// Whether two requests make the same clip of the half: they agree in all that the half's samples
+// depend on (an upper verse has no fade-out, a lower verse's fade-in is its fixed tenth of a
+// second). Numbers compare exactly.
+static bool same_clip(ClipHalf half, const ClipRequest& a, const ClipRequest& b)
+{
+    bool common = a.path == b.path && a.joined_path == b.joined_path && a.repeat == b.repeat &&
+                  a.pitch == b.pitch && a.volume == b.volume && a.speed == b.speed && a.threshold == b.threshold &&
+                  a.pause == b.pause;
+    return common && (half == KAMINOKU ? a.fade_in == b.fade_in : a.fade_out == b.fade_out);
+}
 
 // ---- PCM blocks ----------------------------------------------------------------------------
-// A clip block is a third of a megabyte or more, and one is taken and given back for every
-// clip: an export does it for 200 clips a game. Fresh blocks from the system cost a page fault
-// for every 4 KiB written (the C library hands large freed blocks straight back to the system),
-// which made a fifth of an export's time; so the blocks of released clips are kept, a few of
-// them, and taken again for the next clip that fits.
-struct Block {
-    uint8_t* data;
-    size_t size;
-};
-// A list of blocks. Plain arrays, never destroyed, so that blocks kept until the process ends
-// stay reachable (and are not reported as leaks).
-enum { LIVE_BLOCKS = 8, KEPT_BLOCKS = 4 };
-template <int N>
-struct BlockList {
-    Block blocks[N];
-    int count;
-};
-static BlockList<LIVE_BLOCKS> g_live;  // handed out: clip buffers and work blocks (4 at most)
-static BlockList<KEPT_BLOCKS> g_kept;  // given back, for the next clip
 
 template <int N>
-static Block remove_at(BlockList<N>& list, int i)
+static PcmBlock remove_at(PcmBlockList<N>& list, int i)
 {
-    Block block = list.blocks[i];
+    PcmBlock block = list.blocks[i];
     list.blocks[i] = list.blocks[--list.count];
     return block;
 }
 
 // A block of at least size bytes (contents undefined), or null when none can be allocated.
-static uint8_t* take_block(int32_t size)
+static uint8_t* take_block(ClipPair& pair, int32_t size)
 {
     size_t need = size > 0 ? (size_t)size : 1;
+    PcmBlockList<4>& kept = pair.kept;
     int best = -1;
-    for (int i = 0; i < g_kept.count; i++)
-        if (g_kept.blocks[i].size >= need && (best < 0 || g_kept.blocks[i].size < g_kept.blocks[best].size)) best = i;
-    Block block = best >= 0 ? remove_at(g_kept, best) : Block{(uint8_t*)malloc(need), need};
+    for (int i = 0; i < kept.count; i++)
+        if (kept.blocks[i].size >= need && (best < 0 || kept.blocks[i].size < kept.blocks[best].size)) best = i;
+    PcmBlock block = best >= 0 ? remove_at(kept, best) : PcmBlock{(uint8_t*)malloc(need), need};
     if (!block.data) return nullptr;
     // Only a program error could hand out more; such a block is simply not kept later.
-    if (g_live.count < LIVE_BLOCKS) g_live.blocks[g_live.count++] = block;
+    if (pair.live.count < 8) pair.live.blocks[pair.live.count++] = block;
     return block.data;
 }
 
 // Gives a block back: kept for later when it came from take_block, freed otherwise. The largest
 // are kept: a later clip of that size then needs no fresh block.
-static void give_block(uint8_t* data)
+static void give_block(ClipPair& pair, uint8_t* data)
 {
     if (!data) return;
-    for (int i = 0; i < g_live.count; i++) {
-        if (g_live.blocks[i].data != data) continue;
-        Block block = remove_at(g_live, i);
-        if (g_kept.count == KEPT_BLOCKS) {
+    PcmBlockList<4>& kept = pair.kept;
+    for (int i = 0; i < pair.live.count; i++) {
+        if (pair.live.blocks[i].data != data) continue;
+        PcmBlock block = remove_at(pair.live, i);
+        if (kept.count == 4) {
             int smallest = 0;
-            for (int k = 1; k < g_kept.count; k++)
-                if (g_kept.blocks[k].size < g_kept.blocks[smallest].size) smallest = k;
-            if (g_kept.blocks[smallest].size >= block.size) {
+            for (int k = 1; k < kept.count; k++)
+                if (kept.blocks[k].size < kept.blocks[smallest].size) smallest = k;
+            if (kept.blocks[smallest].size >= block.size) {
                 free(block.data);
                 return;
             }
-            free(remove_at(g_kept, smallest).data);
+            free(remove_at(kept, smallest).data);
         }
-        g_kept.blocks[g_kept.count++] = block;
+        kept.blocks[kept.count++] = block;
         return;
     }
     free(data);
 }
 
-static void release(ClipBuffer& buffer)
+static void release(ClipPair& pair, ClipBuffer& buffer)
 {
-    give_block(buffer.data);
+    give_block(pair, buffer.data);
     buffer.data = nullptr;
 }
 
-void free_clip_buffers()
+void free_clip_buffers(ClipPair& pair)
 {
-    release(g_kaminoku_buffer);
-    release(g_simonoku_buffer);
+    release(pair, pair.kaminoku);
+    release(pair, pair.simonoku);
 }
 
-void reset_clip_preparation()
+void reset_clip_pair(ClipPair& pair)
 {
-    free_clip_buffers();
-    g_kaminoku_buffer = ClipBuffer();
-    g_simonoku_buffer = ClipBuffer();
-    g_kaminoku_lead = 0;
-    g_device_format = PcmFormat();
-    g_caches[0] = ClipCache();
-    g_caches[1] = ClipCache();
-    while (g_kept.count > 0) free(remove_at(g_kept, 0).data);
-    g_decoded = DecodedPcm();
-    g_repeat = DecodedPcm();
-    g_second = DecodedPcm();
+    free_clip_buffers(pair);
+    pair.kaminoku = ClipBuffer();
+    pair.simonoku = ClipBuffer();
+    pair.kaminoku_lead = 0;
+    pair.device_format = PcmFormat();
+    pair.caches[0] = ClipCache();
+    pair.caches[1] = ClipCache();
+    while (pair.kept.count > 0) free(remove_at(pair.kept, 0).data);
+    pair.decoded = DecodedPcm();
+    pair.repeat = DecodedPcm();
+    pair.second = DecodedPcm();
 }
 
-// The adjustment of a card's half in a working table (0.0 before any table is loaded). A value
-// that is not a number ("nan" typed into an adjustment window or written in a file: atof takes
-// it) counts as no adjustment, like any other number that cannot be read; it would otherwise
-// silence the clip as a volume, refuse it as a pitch or speed, and never hit the cache.
-static double adjustment(AdjustmentKind kind, int32_t card, ClipHalf half)
+ClipPair::~ClipPair()
 {
-    const AdjustmentTable& table = g_working_tables[kind];
-    if (card < 0 || (size_t)card >= table.size()) return 0.0;
-    double value = table[(size_t)card][half - 1];
-    return value == value ? value : 0.0;
+    free_clip_buffers(*this);
+    while (kept.count > 0) free(remove_at(kept, 0).data);
 }
 
 // A byte count from seconds or a product: truncated toward zero, and kept within +-2^30 so that
@@ -180,9 +139,9 @@ static int32_t adjusted_length(double value, int32_t len, int32_t frame)
 }
 
 // A block of PCM filled with silence, or null when it cannot be allocated.
-static uint8_t* silent_block(int32_t size, int bits)
+static uint8_t* silent_block(ClipPair& pair, int32_t size, int bits)
 {
-    uint8_t* block = take_block(size);
+    uint8_t* block = take_block(pair, size);
     if (block) fill_silence(block, size > 0 ? (size_t)size : 0, bits);
     return block;
 }
@@ -196,13 +155,14 @@ static bool decode_into(const char* path, DecodedPcm& pcm) { return decode_ogg_m
 // and lower verse read as one recording. A first recording without a sample is a failure; a
 // second that cannot be decoded is left out. The lower verse's bytes join as they are, since a
 // voice keeps one format.
-static bool decode_joined(const char* first, const char* second, DecodedPcm& pcm)
+static bool decode_joined(const char* first, const char* second, double pause_seconds, DecodedPcm& pcm,
+                          DecodedPcm& scratch)
 {
     if (!decode_into(first, pcm) || pcm.bytes.empty()) return false;
-    int64_t pause = silence_length(byte_count(1000.0 * g_settings.ma_simonoku), pcm.format);
+    int64_t pause = silence_length(byte_count(1000.0 * pause_seconds), pcm.format);
     // 16-bit silence is zero.
     pcm.bytes.resize(pcm.bytes.size() + (size_t)pause, 0);
-    if (decode_into(second, g_second)) pcm.bytes.insert(pcm.bytes.end(), g_second.bytes.begin(), g_second.bytes.end());
+    if (decode_into(second, scratch)) pcm.bytes.insert(pcm.bytes.end(), scratch.bytes.begin(), scratch.bytes.end());
     // As long as a WAV file can describe it.
     return pcm.bytes.size() <= (size_t)UINT32_MAX - 36;
 }
@@ -227,7 +187,7 @@ static void copy_into(const uint8_t* pcm, uint8_t* block, int32_t n, int32_t siz
 // R and the speed rate v, through a block of mid_len bytes when both change; the bytes it does not
 // write become silence. Nothing is written beyond out_length (or, in the middle block, beyond
 // mid_len). false when a work block cannot be allocated.
-static bool convert(const uint8_t* pcm, int32_t len, uint8_t* block, int32_t size, int32_t out_length,
+static bool convert(ClipPair& pair, const uint8_t* pcm, int32_t len, uint8_t* block, int32_t size, int32_t out_length,
                     int32_t mid_len, double R, double v, const PcmFormat& format)
 {
     int bits = format.bits_per_sample, channels = format.channels;
@@ -241,11 +201,11 @@ static bool convert(const uint8_t* pcm, int32_t len, uint8_t* block, int32_t siz
     } else if (R == 1) {
         time_scale_pcm(pcm, len, block, out_length, v, bits, channels, format.sample_rate);
     } else {
-        uint8_t* mid = silent_block(mid_len, bits);
+        uint8_t* mid = silent_block(pair, mid_len, bits);
         if (!mid) return false;
         resample_pcm(pcm, len, mid, mid_len, R, bits, channels);
         time_scale_pcm(mid, mid_len, block, out_length, v, bits, channels, format.sample_rate);
-        give_block(mid);
+        give_block(pair, mid);
     }
     return true;
 }
@@ -300,10 +260,10 @@ static ShapedLowerVerse shape_lower_verse(uint8_t* data, int32_t out_length, int
 // upper verse's lead is played within the pause before it. Sets the buffer's start and length.
 static void join_repeated_lower_verse(uint8_t* data, int32_t first_length, int32_t first_area,
                                       int32_t repeat_length, int32_t repeat_area, int32_t gap, int32_t pause_bytes,
-                                      const Shaping& s, ClipBuffer& buffer)
+                                      int32_t kaminoku_lead, const Shaping& s, ClipBuffer& buffer)
 {
     uint8_t* repeat = data + first_area;
-    ShapedLowerVerse second = shape_lower_verse(repeat, repeat_length, pause_bytes - g_kaminoku_lead, s);
+    ShapedLowerVerse second = shape_lower_verse(repeat, repeat_length, pause_bytes - kaminoku_lead, s);
     // Played of the repeat before its voice: its fade-in, within the gap less one frame, so that
     // the first verse keeps its last loud frame (a pause of 0 puts the two on one frame).
     int32_t room = gap >= s.frame ? gap - s.frame : 0;
@@ -323,82 +283,66 @@ static void join_repeated_lower_verse(uint8_t* data, int32_t first_length, int32
     int32_t end = first_area + repeat_area;
     fill_silence(data + to + count, (size_t)(end - to - count), s.bits);
     // The repeat's own length rule, moved with it.
-    int32_t length = to - from + second.last + pause_bytes - g_kaminoku_lead;
+    int32_t length = to - from + second.last + pause_bytes - kaminoku_lead;
     buffer.length = length < 0 ? 0 : length > end ? end : length;
 }
 
-void prepare_clip(int32_t position, ClipHalf half)
+void release_clip(ClipPair& pair, ClipHalf half)
+{
+    ClipBuffer& buffer = half == KAMINOKU ? pair.kaminoku : pair.simonoku;
+    buffer.start = 0;
+    if (half == KAMINOKU) pair.kaminoku_lead = 0;
+    release(pair, buffer);
+}
+
+ClipResult make_clip(ClipPair& pair, ClipHalf half, const ClipRequest& request)
 {
     bool kaminoku = half == KAMINOKU;
-    ClipBuffer& buffer = kaminoku ? g_kaminoku_buffer : g_simonoku_buffer;
-    if (position == -1) {
-        buffer.start = 0;
-        if (kaminoku) g_kaminoku_lead = 0;
-        release(buffer);
-        return;
-    }
-
-    int32_t card = position_to_card(position);
-    char path[PATH_SIZE];
-    clip_path(card, kaminoku, path);
-    double pitch = adjustment(Pitch, card, half);
-    double volume = adjustment(Volume, card, half);
-    double speed = adjustment(Speed, card, half);
-
-    // Read the match way, the prelude's lower verse comes twice, whether or not the voice has
-    // its upper verse.
-    bool repeat_asked = !kaminoku && card == 0 && g_settings.joka_repeat != 0;
-
-    ClipCache& cache = g_caches[half - 1];
-    if (buffer.data && strcmp(cache.path, path) == 0 && cache.pitch == pitch && cache.volume == volume &&
-        cache.speed == speed && cache.repeat == repeat_asked)
-        return;
-    memcpy(cache.path, path, sizeof path);
-    cache.pitch = pitch;
-    cache.volume = volume;
-    cache.speed = speed;
-    cache.repeat = repeat_asked;
-    release(buffer);
+    ClipBuffer& buffer = kaminoku ? pair.kaminoku : pair.simonoku;
+    // A lower verse kept from before keeps the pause it was built with, even when the upper verse
+    // prepared since has another lead.
+    const int32_t kaminoku_lead = pair.kaminoku_lead;
+    ClipCache& cache = pair.caches[half - 1];
+    if (buffer.data && cache.used && same_clip(half, cache.request, request)) return CLIP_READY;
+    cache.used = true;
+    cache.request = request;
+    release(pair, buffer);
     if (kaminoku) buffer.start = 0;
 
-    // The prelude's upper verse, when the voice has it, goes in front of its lower verse; the
-    // repeat of the lower verse is decoded on its own. Everything is decoded into memory: nothing
-    // is written into the program's folder, which may be one the user cannot write.
-    char prelude[PATH_SIZE];
+    // A recording joined in front (the prelude's upper verse) goes before it with the pause; the
+    // repeat is decoded on its own. Everything is decoded into memory: nothing is written into
+    // the program's folder, which may be one the user cannot write.
+    const bool repeat = request.repeat;
     bool decoded;
-    bool repeat = repeat_asked;
-    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude))
-        decoded = decode_joined(prelude, path, g_decoded);
+    if (!request.joined_path.empty())
+        decoded = decode_joined(request.joined_path.c_str(), request.path.c_str(), request.pause, pair.decoded, pair.second);
     else
-        decoded = decode_into(path, g_decoded);
-    // Without its repeat the prelude is not prepared at all: never half of what was asked for.
-    if (decoded && repeat && !decode_into(path, g_repeat)) decoded = false;
-    if (!decoded) {
-        message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
-        return;
-    }
+        decoded = decode_into(request.path.c_str(), pair.decoded);
+    // Without its repeat the clip is not prepared at all: never half of what was asked for.
+    if (decoded && repeat && !decode_into(request.path.c_str(), pair.repeat)) decoded = false;
+    if (!decoded) return CLIP_DECODE_FAILED;
 
-    PcmFormat format = g_decoded.format;
-    int32_t len = decoded_length(g_decoded);
+    PcmFormat format = pair.decoded.format;
+    int32_t len = decoded_length(pair.decoded);
     int32_t frame = frame_size(format.bits_per_sample, format.channels);
     // A recording without a sample, or a width the program cannot process, has no frames to
     // measure or shape.
-    if (len <= 0 || frame == 0) return;
-    g_device_format = format;
+    if (len <= 0 || frame == 0) return CLIP_NOT_PREPARED;
+    pair.device_format = format;
     int bits = format.bits_per_sample, channels = format.channels;
 
     double bytes_per_second = (double)(((int64_t)bits * format.sample_rate * channels) / 8);
-    int64_t threshold = silence_threshold(bits, g_settings.threshold);
-    int32_t fade_out_bytes = whole_frames(byte_count(g_settings.simonoku_fadeout * bytes_per_second), frame);
-    int32_t fade_in_bytes = whole_frames(byte_count(g_settings.kaminoku_fadein * bytes_per_second), frame);
-    int32_t pause_bytes = whole_frames(byte_count(g_settings.ma_simonoku * bytes_per_second), frame);
+    int64_t threshold = silence_threshold(bits, request.threshold);
+    int32_t fade_out_bytes = whole_frames(byte_count(request.fade_out * bytes_per_second), frame);
+    int32_t fade_in_bytes = whole_frames(byte_count(request.fade_in * bytes_per_second), frame);
+    int32_t pause_bytes = whole_frames(byte_count(request.pause * bytes_per_second), frame);
     int32_t tenth_bytes = whole_frames(byte_count(0.1 * bytes_per_second), frame);
-    double R = pow(2.0, -pitch / 12.0);
-    double v = pow(2.0, -speed / 12.0);
+    double R = pow(2.0, -request.pitch / 12.0);
+    double v = pow(2.0, -request.speed / 12.0);
     int32_t out_length = adjusted_length((double)len * R * v, len, frame);
     int32_t mid_len = R != 1 && v != 1 ? adjusted_length((double)len * R, len, frame) : 0;
 
-    int64_t size = kaminoku ? out_length : (int64_t)out_length + pause_bytes - g_kaminoku_lead;
+    int64_t size = kaminoku ? out_length : (int64_t)out_length + pause_bytes - kaminoku_lead;
     if (size < 0) size = 0;
     // The recording fills the first out_length bytes even when a lead measured in another
     // format makes the buffer's own size smaller.
@@ -409,34 +353,35 @@ void prepare_clip(int32_t position, ClipHalf half)
     int32_t repeat_len = 0, repeat_out = 0, repeat_mid = 0, gap = pause_bytes > 0 ? pause_bytes : 0;
     int64_t first_area = 0, repeat_area = 0;
     if (repeat) {
-        repeat_len = whole_frames(decoded_length(g_repeat), frame);
-        if (repeat_len <= 0) return;
+        repeat_len = whole_frames(decoded_length(pair.repeat), frame);
+        if (repeat_len <= 0) return CLIP_NOT_PREPARED;
         repeat_out = adjusted_length((double)repeat_len * R * v, repeat_len, frame);
         repeat_mid = R != 1 && v != 1 ? adjusted_length((double)repeat_len * R, repeat_len, frame) : 0;
         first_area = (int64_t)out_length + gap;
-        repeat_area = (int64_t)repeat_out + (pause_bytes - g_kaminoku_lead > 0 ? pause_bytes - g_kaminoku_lead : 0);
+        repeat_area = (int64_t)repeat_out + (pause_bytes - kaminoku_lead > 0 ? pause_bytes - kaminoku_lead : 0);
         allocated = first_area + repeat_area;
     }
     // Too long to prepare (or made longer than the adjustments may make it): the buffer stays
     // absent, as when memory runs out.
-    if (out_length < 0 || mid_len < 0 || repeat_out < 0 || repeat_mid < 0 || allocated > CLIP_BYTES_LIMIT) return;
-    uint8_t* data = take_block((int32_t)allocated);
-    const uint8_t* recording = g_decoded.bytes.data();
+    if (out_length < 0 || mid_len < 0 || repeat_out < 0 || repeat_mid < 0 || allocated > CLIP_BYTES_LIMIT)
+        return CLIP_NOT_PREPARED;
+    uint8_t* data = take_block(pair, (int32_t)allocated);
+    const uint8_t* recording = pair.decoded.bytes.data();
     bool converted;
     if (!repeat) {
-        converted = data && convert(recording, len, data, (int32_t)allocated, out_length, mid_len, R, v, format);
+        converted = data && convert(pair, recording, len, data, (int32_t)allocated, out_length, mid_len, R, v, format);
     } else {
         converted = data &&
-                    convert(recording, len, data, (int32_t)first_area, out_length, mid_len, R, v, format) &&
-                    convert(g_repeat.bytes.data(), repeat_len, data + first_area, (int32_t)repeat_area, repeat_out,
+                    convert(pair, recording, len, data, (int32_t)first_area, out_length, mid_len, R, v, format) &&
+                    convert(pair, pair.repeat.bytes.data(), repeat_len, data + first_area, (int32_t)repeat_area, repeat_out,
                             repeat_mid, R, v, format);
     }
     if (!converted) {
-        give_block(data);
-        return;
+        give_block(pair, data);
+        return CLIP_NOT_PREPARED;
     }
 
-    double gain = pow(10.0, volume / 20.0);
+    double gain = pow(10.0, request.volume / 20.0);
     if (kaminoku) {
         int32_t L = out_length;
         int32_t tail = find_last_loud(data, L - frame, bits, channels, threshold);
@@ -461,19 +406,20 @@ void prepare_clip(int32_t position, ClipHalf half)
             }
         }
         int32_t lead = head - K < pause_bytes ? head - K : pause_bytes;
-        g_kaminoku_lead = whole_frames(lead, frame);
+        pair.kaminoku_lead = whole_frames(lead, frame);
         buffer.length = end;
         apply_gain(K, out_length, data, bits, channels, gain);
     } else {
         Shaping shaping = {bits, channels, frame, threshold, tenth_bytes, fade_out_bytes, gain};
         if (repeat) {
             join_repeated_lower_verse(data, out_length, (int32_t)first_area, repeat_out, (int32_t)repeat_area, gap,
-                                      pause_bytes, shaping, buffer);
+                                      pause_bytes, kaminoku_lead, shaping, buffer);
         } else {
-            ShapedLowerVerse verse = shape_lower_verse(data, out_length, pause_bytes - g_kaminoku_lead, shaping);
+            ShapedLowerVerse verse = shape_lower_verse(data, out_length, pause_bytes - kaminoku_lead, shaping);
             buffer.start = verse.start;
-            buffer.length = verse.last + pause_bytes - g_kaminoku_lead;
+            buffer.length = verse.last + pause_bytes - kaminoku_lead;
         }
     }
     buffer.data = data;
+    return CLIP_READY;
 }

@@ -10,6 +10,7 @@
 #include "audio/ogg_decoder.h"
 #include "audio/pcm.h"
 #include "base/current_voice.h"
+#include "base/settings.h"
 #include "diagnostics/report_text.h"
 #include "platform/platform.h"
 
@@ -75,7 +76,7 @@ AudioCheckReport run_audio_check(int32_t yomite_index,
             double head = 0, tail = 0, total = 0;
             PcmFormat format;
             int read = decode_ogg_memory(path, &format, &decoded) &&
-                       measure_pcm(format, decoded, &head, &tail, &total, nullptr, nullptr, nullptr);
+                       measure_pcm(format, decoded, g_settings.threshold, &head, &tail, &total, nullptr, nullptr, nullptr);
             if (!read) {
                 report.result += "エラー!! [ " + name + " ] は不正な音声ファイルです。\r\n";
                 report.errors++;

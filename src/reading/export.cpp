@@ -11,6 +11,7 @@
 #include <cinttypes>
 
 #include "audio/ogg_decoder.h"
+#include "reading/reading_clips.h"
 #include "audio/wav_file.h"
 #include "base/current_voice.h"
 #include "cards/card_table.h"
@@ -27,7 +28,7 @@ enum { MAX_FILES_PER_GAME = 99, FINAL_GAP_MS = 2000 };
 
 bool write_clip_range(FILE* file, ClipHalf half)
 {
-    const ClipBuffer& buffer = half == KAMINOKU ? g_kaminoku_buffer : g_simonoku_buffer;
+    const ClipBuffer& buffer = half == KAMINOKU ? g_live_pair.kaminoku : g_live_pair.simonoku;
     if (!buffer.data) return false;
     // A start beyond the length marks a clip without any loud frame; the wave output plays such
     // a buffer from its first byte, and so does the export.
@@ -74,7 +75,7 @@ static bool write_step(FILE* file, int32_t simonoku_position)
 {
     prepare_pair(simonoku_position, simonoku_position + 1);
     bool ok = write_clip_range(file, SIMONOKU) && write_clip_range(file, KAMINOKU);
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     return ok;
 }
 
@@ -91,7 +92,7 @@ static bool write_game_end(FILE* file, int32_t files, const PcmFormat& format)
     // with the full MA_SIMONOKU.
     prepare_pair(g_in_set_count, -1);
     bool ok = write_clip_range(file, SIMONOKU);
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     return ok;
 }
 
@@ -162,7 +163,7 @@ int export_readings()
     int result = export_games();
     // Also drops the pair the last reading left prepared, when the export ends before its
     // first clip: whatever happens, the reading after an export prepares its clips anew.
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     g_export_running = false;
     return result;
 }

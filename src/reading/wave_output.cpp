@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "audio/pcm.h"
 #include "base/fatal_error.h"
 #include "platform/platform.h"
@@ -25,7 +26,7 @@ void reset_wave_output()
 
 void open_wave_output(PlaybackMode mode)
 {
-    const PcmFormat& format = g_device_format;
+    const PcmFormat& format = g_live_pair.device_format;
     if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
         fatal_error("エラー:Waveデバイスを開けません", nullptr);
     queue_buffers(mode);
@@ -37,9 +38,9 @@ void queue_buffers(PlaybackMode mode)
         ClipBuffer* buffer;
         int header;
     };
-    Queued reading[] = {{&g_simonoku_buffer, SIMONOKU_HEADER}, {&g_kaminoku_buffer, KAMINOKU_HEADER}};
-    Queued kaminoku[] = {{&g_kaminoku_buffer, KAMINOKU_HEADER}};
-    Queued simonoku[] = {{&g_simonoku_buffer, SIMONOKU_HEADER}};
+    Queued reading[] = {{&g_live_pair.simonoku, SIMONOKU_HEADER}, {&g_live_pair.kaminoku, KAMINOKU_HEADER}};
+    Queued kaminoku[] = {{&g_live_pair.kaminoku, KAMINOKU_HEADER}};
+    Queued simonoku[] = {{&g_live_pair.simonoku, SIMONOKU_HEADER}};
     Queued* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
     int count = mode == Reading ? 2 : 1;
     for (int i = 0; i < count; i++) {
@@ -56,9 +57,9 @@ void queue_buffers(PlaybackMode mode)
         // frame of silence, far too short to hear: a device need not take an empty buffer, and
         // its notice must still come in its place in the sequence.
         if (length <= 0) {
-            int32_t frame = frame_size(g_device_format.bits_per_sample, g_device_format.channels);
+            int32_t frame = frame_size(g_live_pair.device_format.bits_per_sample, g_live_pair.device_format.channels);
             if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
-            fill_silence(g_silent_frame, (size_t)frame, g_device_format.bits_per_sample);
+            fill_silence(g_silent_frame, (size_t)frame, g_live_pair.device_format.bits_per_sample);
             data = g_silent_frame;
             length = frame;
         }

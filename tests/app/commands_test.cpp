@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -181,8 +182,8 @@ TEST(MainWindowCommands, PreludeRepeatFlipsItsMarkTheSettingAndItsLineOfTheConfi
 
     // The first press reads the prelude's upper verse, its lower verse and the lower verse again.
     on_command(ITEM_READ_BUTTON, NOTIFY_CLICKED);
-    ASSERT_NE(g_simonoku_buffer.data, nullptr);
-    Bytes simonoku(g_simonoku_buffer.data + g_simonoku_buffer.start, g_simonoku_buffer.data + g_simonoku_buffer.length);
+    ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+    Bytes simonoku(g_live_pair.simonoku.data + g_live_pair.simonoku.start, g_live_pair.simonoku.data + g_live_pair.simonoku.length);
     EXPECT_EQ(clips_of(loud_segments(simonoku)), (std::vector<ClipId>{{0, 1}, {0, 2}, {0, 2}}));
 
     // A config.txt that cannot be rewritten: the error, the old file whole; the mark and the

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "cards/card_table.h"
@@ -203,7 +204,7 @@ TEST(ProgramStart, AProgramThatCannotRunSaysWhyAndEndsWithAFailure)
         EXPECT_EQ(box.style, (unsigned)(BOX_OK | BOX_ICON_ERROR));
         EXPECT_FALSE(headless_single_instance_held());
         EXPECT_FALSE(wave_device_is_open());
-        EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+        EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
         if (*c.window_failure) {
             // Nothing of the start after the window ran: the kept order is not even made.
             EXPECT_FALSE(harness_window_created());
@@ -228,8 +229,8 @@ TEST(ProgramStart, QuittingDuringAReadingClosesTheDeviceAndFreesTheClips)
     EXPECT_TRUE(playing);
     EXPECT_EQ(headless_wave_closes(), 1);
     EXPECT_FALSE(wave_device_is_open());
-    EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
-    EXPECT_EQ(g_simonoku_buffer.data, nullptr);
+    EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
+    EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
     EXPECT_EQ(g_playback_state, Idle);
 }
 

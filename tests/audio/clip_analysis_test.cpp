@@ -53,7 +53,7 @@ Report report(const Bytes& file)
     std::string path = scratch_path("report.wav");
     write_bytes(path, file);
     Report r;
-    r.result = read_wav_file(path.c_str(), &r.head, &r.tail, &r.total, &r.channels, &r.rate, &r.bits);
+    r.result = read_wav_file(path.c_str(), g_settings.threshold, &r.head, &r.tail, &r.total, &r.channels, &r.rate, &r.bits);
     return r;
 }
 
@@ -101,7 +101,7 @@ TEST(ReadWavFile, HeadTailAndTotalInSeconds)
 TEST(ReadWavFile, FailsOnFilesItCannotUse)
 {
     reset_settings();
-    EXPECT_EQ(read_wav_file(scratch_path("none.wav").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(read_wav_file(scratch_path("none.wav").c_str(), 0.01, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     headless_reset();
     EXPECT_EQ(report(Bytes{'R', 'I', 'F', 'F'}).result, 0);
     EXPECT_EQ(headless_shown_boxes().size(), 1u);  // the reader said why

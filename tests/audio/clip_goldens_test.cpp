@@ -14,6 +14,7 @@
 #include <string>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
@@ -124,15 +125,15 @@ std::string reading_digest(const Case& c)
     Digest digest;
     for (int32_t position = 0; position < CARD_COUNT; position++) {
         prepare_pair(position, position + 1);
-        add_buffer(digest, g_simonoku_buffer);
-        add_buffer(digest, g_kaminoku_buffer);
-        digest.add(g_kaminoku_lead);
-        digest.add(g_device_format.bits_per_sample);
-        digest.add(g_device_format.sample_rate);
-        digest.add(g_device_format.channels);
+        add_buffer(digest, g_live_pair.simonoku);
+        add_buffer(digest, g_live_pair.kaminoku);
+        digest.add(g_live_pair.kaminoku_lead);
+        digest.add(g_live_pair.device_format.bits_per_sample);
+        digest.add(g_live_pair.device_format.sample_rate);
+        digest.add(g_live_pair.device_format.channels);
     }
     prepare_pair(CARD_COUNT, -1);
-    add_buffer(digest, g_simonoku_buffer);
+    add_buffer(digest, g_live_pair.simonoku);
     EXPECT_TRUE(headless_shown_boxes().empty());
     return digest.hex();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
 #include "base/app_paths.h"
@@ -51,7 +52,7 @@ static int32_t level(const Bytes& pcm, size_t frame)
 // when the two buffers play back to back (16-bit mono).
 static int64_t frames_between_verses(int32_t loud)
 {
-    Bytes simonoku = played(g_simonoku_buffer), kaminoku = played(g_kaminoku_buffer);
+    Bytes simonoku = played(g_live_pair.simonoku), kaminoku = played(g_live_pair.kaminoku);
     int64_t last = -1, first = -1;
     for (size_t i = 0; i < simonoku.size() / 2; i++)
         if (level(simonoku, i) >= loud) last = (int64_t)i;
@@ -95,10 +96,10 @@ TEST(ClipPreparation, PauseBetweenTheVersesIsMaSimonokuToTheFrame)
                 }
             }
             prepare_pair(step, step + 1);
-            ASSERT_NE(g_kaminoku_buffer.data, nullptr);
-            ASSERT_NE(g_simonoku_buffer.data, nullptr);
+            ASSERT_NE(g_live_pair.kaminoku.data, nullptr);
+            ASSERT_NE(g_live_pair.simonoku.data, nullptr);
             if (c.pitch == 0) {
-                EXPECT_EQ(identify_clip(g_kaminoku_buffer.data, (size_t)g_kaminoku_buffer.length).card,
+                EXPECT_EQ(identify_clip(g_live_pair.kaminoku.data, (size_t)g_live_pair.kaminoku.length).card,
                           step == 0 ? 5 : 17);
             }
             int32_t loud = (int32_t)(32767 * c.threshold);
@@ -117,10 +118,10 @@ TEST(ClipPreparation, AFadeInLongerThanThePauseLeavesTheLowerVerseNoSilence)
         g_settings.kaminoku_fadein = 0.5;
         g_settings.ma_simonoku = pause;
         prepare_pair(0, 1);
-        EXPECT_EQ(g_kaminoku_lead, (int32_t)(pause * 22050) * 2);
-        ASSERT_NE(g_simonoku_buffer.data, nullptr);
-        Bytes data(g_simonoku_buffer.data, g_simonoku_buffer.data + g_simonoku_buffer.length + 2);
-        EXPECT_GE(level(data, (size_t)g_simonoku_buffer.length / 2), 327);
+        EXPECT_EQ(g_live_pair.kaminoku_lead, (int32_t)(pause * 22050) * 2);
+        ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+        Bytes data(g_live_pair.simonoku.data, g_live_pair.simonoku.data + g_live_pair.simonoku.length + 2);
+        EXPECT_GE(level(data, (size_t)g_live_pair.simonoku.length / 2), 327);
     }
 }
 
@@ -140,12 +141,12 @@ TEST(ClipPreparation, LeadIsTheUpperVerseSilenceBeforeItsVoiceCappedAtThePause)
         start("lead");
         g_settings.kaminoku_fadein = c.fadein;
         g_settings.ma_simonoku = c.pause;
-        prepare_clip(1, KAMINOKU);
-        EXPECT_GE(g_kaminoku_lead, c.lead_min);
-        EXPECT_LE(g_kaminoku_lead, c.lead_max);
-        EXPECT_EQ(g_kaminoku_lead % 2, 0);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        EXPECT_GE(g_live_pair.kaminoku_lead, c.lead_min);
+        EXPECT_LE(g_live_pair.kaminoku_lead, c.lead_max);
+        EXPECT_EQ(g_live_pair.kaminoku_lead % 2, 0);
         if (c.fadein == 0) {
-            EXPECT_EQ(g_kaminoku_buffer.start, 0);
+            EXPECT_EQ(g_live_pair.kaminoku.start, 0);
         }
     }
 }
@@ -154,61 +155,97 @@ TEST(ClipPreparation, TheCacheHitsOnlyForTheSameFileAndAdjustmentsWhileTheBuffer
 {
     start("cache");
     prepare_pair(0, 1);
-    uint8_t* kaminoku = g_kaminoku_buffer.data;
-    ClipBuffer simonoku_before = g_simonoku_buffer;
+    uint8_t* kaminoku = g_live_pair.kaminoku.data;
+    ClipBuffer simonoku_before = g_live_pair.simonoku;
 
     // Asked again with unchanged tables: nothing changes, not even the device format.
-    g_device_format = {8, 8000, 2};
+    g_live_pair.device_format = {8, 8000, 2};
     prepare_pair(0, 1);
-    EXPECT_EQ(g_kaminoku_buffer.data, kaminoku);
-    EXPECT_EQ(g_simonoku_buffer.data, simonoku_before.data);
-    EXPECT_EQ(g_device_format.sample_rate, 8000);
+    EXPECT_EQ(g_live_pair.kaminoku.data, kaminoku);
+    EXPECT_EQ(g_live_pair.simonoku.data, simonoku_before.data);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
 
     // A volume change of the card's upper verse prepares it again (and sets the device format).
     g_working_tables[Volume][5][0] = -3.0;
-    prepare_clip(1, KAMINOKU);
-    EXPECT_EQ(g_device_format.sample_rate, 22050);
-    EXPECT_EQ(g_device_format.bits_per_sample, 16);
-    EXPECT_EQ(g_device_format.channels, 1);
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 22050);
+    EXPECT_EQ(g_live_pair.device_format.bits_per_sample, 16);
+    EXPECT_EQ(g_live_pair.device_format.channels, 1);
 
     // A changed order means another file for the same position.
-    g_device_format = {8, 8000, 2};
+    g_live_pair.device_format = {8, 8000, 2};
     std::swap(g_reading_order[0], g_reading_order[1]);
-    prepare_clip(1, KAMINOKU);
-    EXPECT_EQ(identify_clip(g_kaminoku_buffer.data, (size_t)g_kaminoku_buffer.length).card, 17);
-    EXPECT_EQ(g_device_format.sample_rate, 22050);
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    EXPECT_EQ(identify_clip(g_live_pair.kaminoku.data, (size_t)g_live_pair.kaminoku.length).card, 17);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 22050);
 
     // Released, the same request decodes again.
-    prepare_clip(-1, KAMINOKU);
-    EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
-    EXPECT_EQ(g_kaminoku_lead, 0);
-    EXPECT_EQ(g_kaminoku_buffer.start, 0);
-    g_device_format = {8, 8000, 2};
-    prepare_clip(1, KAMINOKU);
-    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
-    EXPECT_EQ(g_device_format.sample_rate, 22050);
+    prepare_clip(g_live_pair, -1, KAMINOKU);
+    EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
+    EXPECT_EQ(g_live_pair.kaminoku_lead, 0);
+    EXPECT_EQ(g_live_pair.kaminoku.start, 0);
+    g_live_pair.device_format = {8, 8000, 2};
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    EXPECT_NE(g_live_pair.kaminoku.data, nullptr);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 22050);
+}
+
+// Whatever else prepares clips (an export, a try of the settings) does so into a pair of its own:
+// the reading's clips, lead, caches and device format stay exactly as they were.
+TEST(ClipPreparation, APairOfItsOwnLeavesTheReadingsClipsAlone)
+{
+    start("own-pair");
+    prepare_pair(0, 1);
+    const uint8_t* kaminoku = g_live_pair.kaminoku.data;
+    const Bytes lower = played(g_live_pair.simonoku), upper = played(g_live_pair.kaminoku);
+    const int32_t lead = g_live_pair.kaminoku_lead;
+    g_live_pair.device_format = {8, 8000, 2};
+    {
+        ClipPair own;
+        ClipRequest request = clip_request(2, KAMINOKU);
+        request.pitch = 2;
+        EXPECT_EQ(make_clip(own, KAMINOKU, request), CLIP_READY);
+        EXPECT_EQ(make_clip(own, SIMONOKU, clip_request(3, SIMONOKU)), CLIP_READY);
+        Bytes own_lower = played(own.simonoku);
+        EXPECT_EQ(identify_clip(own_lower.data(), own_lower.size()), (ClipId{42, 2}));
+        EXPECT_EQ(own.device_format.sample_rate, 22050);
+        ClipRequest missing = clip_request(4, KAMINOKU);
+        missing.path += "x";
+        EXPECT_EQ(make_clip(own, KAMINOKU, missing), CLIP_DECODE_FAILED);
+        EXPECT_EQ(own.kaminoku.data, nullptr);
+    }
+    EXPECT_EQ(g_live_pair.kaminoku.data, kaminoku);
+    EXPECT_TRUE(played(g_live_pair.simonoku) == lower);
+    EXPECT_TRUE(played(g_live_pair.kaminoku) == upper);
+    EXPECT_EQ(g_live_pair.kaminoku_lead, lead);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
+    // The reading's caches still hit: nothing is prepared again.
+    prepare_pair(0, 1);
+    EXPECT_EQ(g_live_pair.kaminoku.data, kaminoku);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
+    EXPECT_TRUE(headless_shown_boxes().empty());
 }
 
 TEST(ClipPreparation, SimonokuKeepsThePauseItWasBuiltWith)
 {
     start("kept-pause");
     // Without an upper verse prepared the lower verse carries the whole pause.
-    prepare_clip(-1, KAMINOKU);
-    prepare_clip(1, SIMONOKU);
-    int32_t full = g_simonoku_buffer.length;
-    prepare_clip(-1, SIMONOKU);
+    prepare_clip(g_live_pair, -1, KAMINOKU);
+    prepare_clip(g_live_pair, 1, SIMONOKU);
+    int32_t full = g_live_pair.simonoku.length;
+    prepare_clip(g_live_pair, -1, SIMONOKU);
 
     prepare_pair(1, 2);
-    int32_t lead = g_kaminoku_lead;
+    int32_t lead = g_live_pair.kaminoku_lead;
     ASSERT_GT(lead, 0);
-    EXPECT_EQ(g_simonoku_buffer.length, full - lead);
+    EXPECT_EQ(g_live_pair.simonoku.length, full - lead);
 
     // A later upper verse with another lead leaves the cached lower verse as it was built.
     g_settings.kaminoku_fadein = 0.0;
     g_working_tables[Volume][42][0] = 1.0;
     prepare_pair(1, 3);
-    EXPECT_NE(g_kaminoku_lead, lead);
-    EXPECT_EQ(g_simonoku_buffer.length, full - lead);
+    EXPECT_NE(g_live_pair.kaminoku_lead, lead);
+    EXPECT_EQ(g_live_pair.simonoku.length, full - lead);
 }
 
 TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
@@ -217,9 +254,9 @@ TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
         SCOPED_TRACE(pause);
         start("prelude", true);
         g_settings.ma_simonoku = pause;
-        prepare_clip(0, SIMONOKU);
-        ASSERT_NE(g_simonoku_buffer.data, nullptr);
-        std::vector<LoudSegment> parts = loud_segments(played(g_simonoku_buffer));
+        prepare_clip(g_live_pair, 0, SIMONOKU);
+        ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+        std::vector<LoudSegment> parts = loud_segments(played(g_live_pair.simonoku));
         ASSERT_EQ(parts.size(), 2u);
         EXPECT_EQ(parts[0].clip, (ClipId{0, 1})) << describe(parts[0].clip);
         EXPECT_EQ(parts[1].clip, (ClipId{0, 2})) << describe(parts[1].clip);
@@ -228,8 +265,8 @@ TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
         EXPECT_NEAR(gap, 0.25 + pause + 0.15, 0.02);
 
         // Asked for the upper verse of the prelude, the upper verse is joined with itself.
-        prepare_clip(0, KAMINOKU);
-        parts = loud_segments(played(g_kaminoku_buffer));
+        prepare_clip(g_live_pair, 0, KAMINOKU);
+        parts = loud_segments(played(g_live_pair.kaminoku));
         ASSERT_EQ(parts.size(), 2u);
         EXPECT_EQ(parts[0].clip, (ClipId{0, 1}));
         EXPECT_EQ(parts[1].clip, (ClipId{0, 1}));
@@ -237,9 +274,9 @@ TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
     // Positions below 1 and past the end read the prelude; without its upper verse, alone.
     start("prelude-alone");
     for (int32_t position : {0, -5, 101, 1000}) {
-        prepare_clip(-1, SIMONOKU);
-        prepare_clip(position, SIMONOKU);
-        std::vector<LoudSegment> parts = loud_segments(played(g_simonoku_buffer));
+        prepare_clip(g_live_pair, -1, SIMONOKU);
+        prepare_clip(g_live_pair, position, SIMONOKU);
+        std::vector<LoudSegment> parts = loud_segments(played(g_live_pair.simonoku));
         ASSERT_EQ(parts.size(), 1u) << position;
         EXPECT_EQ(parts[0].clip, (ClipId{0, 2})) << position;
     }
@@ -248,7 +285,7 @@ TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
 // Seconds of sound of a prepared upper verse, and its clip.
 static double sounding_seconds(ClipId* clip)
 {
-    std::vector<LoudSegment> parts = loud_segments(played(g_kaminoku_buffer));
+    std::vector<LoudSegment> parts = loud_segments(played(g_live_pair.kaminoku));
     EXPECT_EQ(parts.size(), 1u);
     if (parts.empty()) return 0;
     *clip = parts[0].clip;
@@ -274,7 +311,7 @@ TEST(ClipPreparation, PitchAndSpeedChangeTheLengthAsTheyShould)
         g_settings.kaminoku_fadein = 0.0;
         g_working_tables[Pitch][5][0] = c.pitch;
         g_working_tables[Speed][5][0] = c.speed;
-        prepare_clip(1, KAMINOKU);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
         ClipId clip = {-1, -1};
         EXPECT_NEAR(sounding_seconds(&clip), c.seconds, 0.03);
         if (c.same_tone) {
@@ -291,11 +328,11 @@ TEST(ClipPreparation, PitchAndSpeedChangeTheLengthAsTheyShould)
     std::string wav = scratch_path("unchanged.wav");
     ASSERT_EQ(decode_ogg(path.c_str(), wav.c_str()), 1);
     ASSERT_TRUE(read_wav_pcm(wav.c_str(), &format, &decoded));
-    prepare_clip(1, KAMINOKU);
-    int32_t length = g_kaminoku_buffer.length;
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    int32_t length = g_live_pair.kaminoku.length;
     ASSERT_GT(length, 0);
     // Only the last 0.1 s before the end is faded; the bytes before the last loud frame match.
-    Bytes head(g_kaminoku_buffer.data, g_kaminoku_buffer.data + length - 2205 * 2);
+    Bytes head(g_live_pair.kaminoku.data, g_live_pair.kaminoku.data + length - 2205 * 2);
     EXPECT_TRUE(std::equal(head.begin(), head.end(), decoded.begin()));
 }
 
@@ -305,8 +342,8 @@ TEST(ClipPreparation, ADecoderFailureLeavesTheBufferAbsentAndIsTriedAgain)
     std::string file = std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg";
     write_text(file, "not an ogg file at all");
     for (int attempt = 0; attempt < 2; attempt++) {
-        prepare_clip(1, KAMINOKU);
-        EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
         ASSERT_EQ(headless_shown_boxes().size(), (size_t)attempt + 1);
         const ShownBox& box = headless_shown_boxes().back();
         EXPECT_EQ(box.text, "oggファイルの読み込み失敗");
@@ -316,8 +353,8 @@ TEST(ClipPreparation, ADecoderFailureLeavesTheBufferAbsentAndIsTriedAgain)
     }
     EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
     // The lower verse has nothing in front of it to shorten its pause.
-    prepare_clip(0, SIMONOKU);
-    EXPECT_NE(g_simonoku_buffer.data, nullptr);
+    prepare_clip(g_live_pair, 0, SIMONOKU);
+    EXPECT_NE(g_live_pair.simonoku.data, nullptr);
 }
 
 TEST(ClipPreparation, ARecordingWithoutSoundIsStillPrepared)
@@ -327,15 +364,15 @@ TEST(ClipPreparation, ARecordingWithoutSoundIsStillPrepared)
     Bytes silence(22050 * 2, 0);
     ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg", mono, silence));
     ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_2.ogg", mono, silence));
-    prepare_clip(1, KAMINOKU);
-    ASSERT_NE(g_kaminoku_buffer.data, nullptr);
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    ASSERT_NE(g_live_pair.kaminoku.data, nullptr);
     // Cut to its first tenth of a second, with the start offset near the end of the recording.
-    EXPECT_EQ(g_kaminoku_buffer.length, 4410);
-    EXPECT_GT(g_kaminoku_buffer.start, g_kaminoku_buffer.length);
-    int32_t lead = g_kaminoku_lead;
-    prepare_clip(1, SIMONOKU);
-    ASSERT_NE(g_simonoku_buffer.data, nullptr);
-    EXPECT_EQ(g_simonoku_buffer.length, 44100 - lead - 2);
+    EXPECT_EQ(g_live_pair.kaminoku.length, 4410);
+    EXPECT_GT(g_live_pair.kaminoku.start, g_live_pair.kaminoku.length);
+    int32_t lead = g_live_pair.kaminoku_lead;
+    prepare_clip(g_live_pair, 1, SIMONOKU);
+    ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+    EXPECT_EQ(g_live_pair.simonoku.length, 44100 - lead - 2);
     EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
 }
 
@@ -350,17 +387,17 @@ TEST(ClipPreparation, ALeadMeasuredInAnotherFormatNeverShrinksTheLowerVerseBelow
     for (int i = 0; i < 44100 * 2 / 10 * 3; i++) samples.push_back(0);  // 0.3 s of silence
     for (int32_t v : tone) samples.insert(samples.end(), {v, v});
     ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_1.ogg", stereo, pcm16(samples)));
-    prepare_clip(1, KAMINOKU);
-    ASSERT_GT(g_kaminoku_lead, 44100);
-    int32_t lead = g_kaminoku_lead;
+    prepare_clip(g_live_pair, 1, KAMINOKU);
+    ASSERT_GT(g_live_pair.kaminoku_lead, 44100);
+    int32_t lead = g_live_pair.kaminoku_lead;
 
     g_working_tables[Pitch][17][1] = 2.0;  // through the resampler, which writes the whole output
-    prepare_clip(2, SIMONOKU);
-    ASSERT_NE(g_simonoku_buffer.data, nullptr);
+    prepare_clip(g_live_pair, 2, SIMONOKU);
+    ASSERT_NE(g_live_pair.simonoku.data, nullptr);
     // The length keeps its rule: the start of the last loud frame, less what the pause lacks.
-    int32_t last = g_simonoku_buffer.length + (lead - 44100);
-    ASSERT_GT(g_simonoku_buffer.length, 0);
-    Bytes data(g_simonoku_buffer.data, g_simonoku_buffer.data + last + 2);
+    int32_t last = g_live_pair.simonoku.length + (lead - 44100);
+    ASSERT_GT(g_live_pair.simonoku.length, 0);
+    Bytes data(g_live_pair.simonoku.data, g_live_pair.simonoku.data + last + 2);
     EXPECT_GE(level(data, (size_t)last / 2), 327);
 }
 
@@ -390,13 +427,13 @@ TEST(ClipPreparation, AClipTooLongAfterItsAdjustmentsIsNotPrepared)
                                pcm16(sine(440, 16000, 22050, 22050))));
         g_working_tables[Pitch][5][0] = c.pitch;
         g_working_tables[Speed][5][0] = c.speed;
-        prepare_clip(1, KAMINOKU);
-        EXPECT_EQ(g_kaminoku_buffer.data != nullptr, c.prepared);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        EXPECT_EQ(g_live_pair.kaminoku.data != nullptr, c.prepared);
         EXPECT_TRUE(headless_shown_boxes().empty());
         EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
         // The lower verse that follows is prepared as usual.
-        prepare_clip(0, SIMONOKU);
-        EXPECT_NE(g_simonoku_buffer.data, nullptr);
+        prepare_clip(g_live_pair, 0, SIMONOKU);
+        EXPECT_NE(g_live_pair.simonoku.data, nullptr);
     }
 }
 
@@ -415,13 +452,13 @@ TEST(ClipPreparation, ALowerVerseWithNoFrameLeftHasTheLengthOfOneWithoutSound)
         for (int i = 0; i < 22050; i++) tone.push_back((int32_t)(16000 * cos(2 * M_PI * 440 * i / 22050)));
         ASSERT_TRUE(encode_ogg(std::string(g_app_paths.base_dir) + "\\@test\\tv_005_2.ogg", mono, pcm16(tone)));
         // Loud from its first frame, and given back for the next clip.
-        prepare_clip(1, SIMONOKU);
-        ASSERT_NE(g_simonoku_buffer.data, nullptr);
-        prepare_clip(-1, SIMONOKU);
+        prepare_clip(g_live_pair, 1, SIMONOKU);
+        ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+        prepare_clip(g_live_pair, -1, SIMONOKU);
         g_working_tables[Speed][5][1] = 300;
-        prepare_clip(1, SIMONOKU);
-        ASSERT_NE(g_simonoku_buffer.data, nullptr);
-        EXPECT_EQ(g_simonoku_buffer.length, (int32_t)(pause * 44100) - g_kaminoku_lead - 2);
+        prepare_clip(g_live_pair, 1, SIMONOKU);
+        ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+        EXPECT_EQ(g_live_pair.simonoku.length, (int32_t)(pause * 44100) - g_live_pair.kaminoku_lead - 2);
     }
 }
 
@@ -440,15 +477,15 @@ struct PreparedPair {
 static PreparedPair prepared_pair()
 {
     PreparedPair pair;
-    pair.kaminoku_present = g_kaminoku_buffer.data != nullptr;
-    pair.simonoku_present = g_simonoku_buffer.data != nullptr;
-    pair.kaminoku_length = g_kaminoku_buffer.length;
-    pair.kaminoku_start = g_kaminoku_buffer.start;
-    pair.simonoku_length = g_simonoku_buffer.length;
-    pair.simonoku_start = g_simonoku_buffer.start;
-    pair.lead = g_kaminoku_lead;
-    if (pair.kaminoku_present) pair.kaminoku = played(g_kaminoku_buffer);
-    if (pair.simonoku_present) pair.simonoku = played(g_simonoku_buffer);
+    pair.kaminoku_present = g_live_pair.kaminoku.data != nullptr;
+    pair.simonoku_present = g_live_pair.simonoku.data != nullptr;
+    pair.kaminoku_length = g_live_pair.kaminoku.length;
+    pair.kaminoku_start = g_live_pair.kaminoku.start;
+    pair.simonoku_length = g_live_pair.simonoku.length;
+    pair.simonoku_start = g_live_pair.simonoku.start;
+    pair.lead = g_live_pair.kaminoku_lead;
+    if (pair.kaminoku_present) pair.kaminoku = played(g_live_pair.kaminoku);
+    if (pair.simonoku_present) pair.simonoku = played(g_live_pair.simonoku);
     return pair;
 }
 
@@ -634,8 +671,8 @@ TEST(ClipPreparation, AdjustmentsMayLengthenARecordingUpTo32Times)
         start("factor");
         g_working_tables[Pitch][5][0] = c.pitch;
         g_working_tables[Speed][5][0] = c.speed;
-        prepare_clip(1, KAMINOKU);
-        EXPECT_EQ(g_kaminoku_buffer.data != nullptr, c.prepared);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        EXPECT_EQ(g_live_pair.kaminoku.data != nullptr, c.prepared);
         EXPECT_TRUE(headless_shown_boxes().empty());
     }
 }
@@ -648,12 +685,12 @@ TEST(ClipPreparation, AValueThatIsNotANumberStillHitsTheCache)
         SCOPED_TRACE(kind);
         start("nan-cache");
         g_working_tables[kind][5][0] = std::nan("");
-        prepare_clip(1, KAMINOKU);
-        ASSERT_NE(g_kaminoku_buffer.data, nullptr);
-        uint8_t* data = g_kaminoku_buffer.data;
-        g_device_format = {8, 8000, 2};
-        prepare_clip(1, KAMINOKU);
-        EXPECT_EQ(g_kaminoku_buffer.data, data);
-        EXPECT_EQ(g_device_format.sample_rate, 8000);
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        ASSERT_NE(g_live_pair.kaminoku.data, nullptr);
+        uint8_t* data = g_live_pair.kaminoku.data;
+        g_live_pair.device_format = {8, 8000, 2};
+        prepare_clip(g_live_pair, 1, KAMINOKU);
+        EXPECT_EQ(g_live_pair.kaminoku.data, data);
+        EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
@@ -76,7 +77,7 @@ BufferState state_of(const ClipBuffer& buffer)
 // The first step as it plays: the simonoku buffer, then the kaminoku buffer (16-bit mono).
 Bytes first_step()
 {
-    Bytes both = played(g_simonoku_buffer), kaminoku = played(g_kaminoku_buffer);
+    Bytes both = played(g_live_pair.simonoku), kaminoku = played(g_live_pair.kaminoku);
     both.insert(both.end(), kaminoku.begin(), kaminoku.end());
     return both;
 }
@@ -142,8 +143,8 @@ TEST(PreludeRepeat, TheLowerVerseComesTwiceWithExactlyThePauseBeforeEachFollower
                 }
             }
             prepare_pair(0, 1);
-            ASSERT_NE(g_simonoku_buffer.data, nullptr);
-            ASSERT_NE(g_kaminoku_buffer.data, nullptr);
+            ASSERT_NE(g_live_pair.simonoku.data, nullptr);
+            ASSERT_NE(g_live_pair.kaminoku.data, nullptr);
             step = first_step();
             runs = runs_of(step, (int32_t)(32767 * c.threshold));
             ASSERT_EQ(runs.size(), repeat ? 4u : 3u) << "the upper verse, the lower verse (twice), the first card";
@@ -179,10 +180,10 @@ TEST(PreludeRepeat, TheRepeatIsTheLowerVerseSampleForSampleAndWhatPrecedesItIsUn
         start("samples", true, false);
         g_working_tables[Volume][0][1] = volume;
         prepare_pair(0, 1);
-        BufferState once = state_of(g_simonoku_buffer);
+        BufferState once = state_of(g_live_pair.simonoku);
         g_settings.joka_repeat = 1;
         prepare_pair(0, 1);
-        BufferState twice = state_of(g_simonoku_buffer);
+        BufferState twice = state_of(g_live_pair.simonoku);
 
         std::vector<Stretch> runs = runs_of(twice.bytes, 327);
         ASSERT_EQ(runs.size(), 3u);
@@ -255,20 +256,20 @@ TEST(PreludeRepeat, OffTheBuffersAreAsBefore)
         g_settings.ma_simonoku = c.pause;
         g_working_tables[Pitch][0][1] = c.pitch;
         prepare_pair(0, 1);
-        BufferState kaminoku = state_of(g_kaminoku_buffer), simonoku = state_of(g_simonoku_buffer);
-        int32_t lead = g_kaminoku_lead;
+        BufferState kaminoku = state_of(g_live_pair.kaminoku), simonoku = state_of(g_live_pair.simonoku);
+        int32_t lead = g_live_pair.kaminoku_lead;
 
         // Turned on and off again: prepared anew, to the same bytes.
         start("unchanged", c.upper_verse, true);
         g_settings.ma_simonoku = c.pause;
         g_working_tables[Pitch][0][1] = c.pitch;
         prepare_pair(0, 1);
-        EXPECT_NE(state_of(g_simonoku_buffer), simonoku);
+        EXPECT_NE(state_of(g_live_pair.simonoku), simonoku);
         g_settings.joka_repeat = 0;
         prepare_pair(0, 1);
-        EXPECT_EQ(state_of(g_simonoku_buffer), simonoku);
-        EXPECT_EQ(state_of(g_kaminoku_buffer), kaminoku);
-        EXPECT_EQ(g_kaminoku_lead, lead);
+        EXPECT_EQ(state_of(g_live_pair.simonoku), simonoku);
+        EXPECT_EQ(state_of(g_live_pair.kaminoku), kaminoku);
+        EXPECT_EQ(g_live_pair.kaminoku_lead, lead);
         EXPECT_TRUE(headless_shown_boxes().empty());
     }
 }
@@ -277,37 +278,37 @@ TEST(PreludeRepeat, TheCacheKnowsTheSettingForThePreludesLowerVerseOnly)
 {
     start("cache", true, true);
     prepare_pair(0, 1);
-    ASSERT_EQ(runs_of(played(g_simonoku_buffer), 327).size(), 3u);
-    uint8_t* simonoku = g_simonoku_buffer.data;
+    ASSERT_EQ(runs_of(played(g_live_pair.simonoku), 327).size(), 3u);
+    uint8_t* simonoku = g_live_pair.simonoku.data;
 
     // Asked again: nothing is prepared, not even the device format is set.
-    g_device_format = {8, 8000, 2};
+    g_live_pair.device_format = {8, 8000, 2};
     prepare_pair(0, 1);
-    EXPECT_EQ(g_simonoku_buffer.data, simonoku);
-    EXPECT_EQ(g_device_format.sample_rate, 8000);
+    EXPECT_EQ(g_live_pair.simonoku.data, simonoku);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
 
     // Turned off and on: the prelude's lower verse follows at the next preparation.
     for (int repeat : {0, 1, 0}) {
         SCOPED_TRACE(repeat);
         g_settings.joka_repeat = repeat;
-        g_device_format = {8, 8000, 2};
+        g_live_pair.device_format = {8, 8000, 2};
         prepare_pair(0, 1);
-        EXPECT_EQ(g_device_format.sample_rate, 22050);
-        EXPECT_EQ(runs_of(played(g_simonoku_buffer), 327).size(), repeat ? 3u : 2u);
+        EXPECT_EQ(g_live_pair.device_format.sample_rate, 22050);
+        EXPECT_EQ(runs_of(played(g_live_pair.simonoku), 327).size(), repeat ? 3u : 2u);
     }
 
     // Any other lower verse, and the upper verses (the prelude's too), do not depend on it.
     prepare_pair(1, 2);
-    prepare_clip(0, KAMINOKU);
-    uint8_t* kaminoku = g_kaminoku_buffer.data;
-    simonoku = g_simonoku_buffer.data;
+    prepare_clip(g_live_pair, 0, KAMINOKU);
+    uint8_t* kaminoku = g_live_pair.kaminoku.data;
+    simonoku = g_live_pair.simonoku.data;
     g_settings.joka_repeat = 1;
-    g_device_format = {8, 8000, 2};
-    prepare_clip(1, SIMONOKU);
-    prepare_clip(0, KAMINOKU);
-    EXPECT_EQ(g_simonoku_buffer.data, simonoku);
-    EXPECT_EQ(g_kaminoku_buffer.data, kaminoku);
-    EXPECT_EQ(g_device_format.sample_rate, 8000);
+    g_live_pair.device_format = {8, 8000, 2};
+    prepare_clip(g_live_pair, 1, SIMONOKU);
+    prepare_clip(g_live_pair, 0, KAMINOKU);
+    EXPECT_EQ(g_live_pair.simonoku.data, simonoku);
+    EXPECT_EQ(g_live_pair.kaminoku.data, kaminoku);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 8000);
 }
 
 // The program's folder may be one the user cannot write (a program put under Program Files).
@@ -323,11 +324,11 @@ TEST(PreludeRepeat, NothingIsWrittenIntoTheProgramsFolder)
     std::vector<FolderEntry> before, after;
     ASSERT_TRUE(list_folder(base.c_str(), &before));
     prepare_pair(0, 1);
-    EXPECT_EQ(runs_of(played(g_simonoku_buffer), 327).size(), 3u) << "the upper verse, the lower verse twice";
-    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
+    EXPECT_EQ(runs_of(played(g_live_pair.simonoku), 327).size(), 3u) << "the upper verse, the lower verse twice";
+    EXPECT_NE(g_live_pair.kaminoku.data, nullptr);
     prepare_pair(1, 2);
-    EXPECT_NE(g_simonoku_buffer.data, nullptr);
-    EXPECT_NE(g_kaminoku_buffer.data, nullptr);
+    EXPECT_NE(g_live_pair.simonoku.data, nullptr);
+    EXPECT_NE(g_live_pair.kaminoku.data, nullptr);
     EXPECT_TRUE(headless_shown_boxes().empty());
     ASSERT_TRUE(list_folder(base.c_str(), &after));
     EXPECT_EQ(after.size(), before.size());
@@ -346,15 +347,15 @@ TEST(PreludeRepeat, AFailedSecondDecodeLeavesNoBufferAndNoFile)
         SCOPED_TRACE(c.name);
         start("second-decode", true, true);
         prepare_pair(0, 1);
-        ASSERT_NE(g_simonoku_buffer.data, nullptr);
+        ASSERT_NE(g_live_pair.simonoku.data, nullptr);
         std::string file = std::string(g_app_paths.base_dir) + "\\@test\\tv_000_2.ogg";
         if (c.lower_verse) write_text(file, c.lower_verse);
         else ASSERT_TRUE(delete_file(file.c_str()));
-        prepare_clip(-1, SIMONOKU);
+        prepare_clip(g_live_pair, -1, SIMONOKU);
 
         for (int attempt = 1; attempt <= 2; attempt++) {
-            prepare_clip(0, SIMONOKU);
-            EXPECT_EQ(g_simonoku_buffer.data, nullptr);
+            prepare_clip(g_live_pair, 0, SIMONOKU);
+            EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
             ASSERT_EQ(headless_shown_boxes().size(), (size_t)attempt);
             EXPECT_EQ(headless_shown_boxes().back().text, "oggファイルの読み込み失敗");
             EXPECT_EQ(headless_shown_boxes().back().caption, "");
@@ -362,9 +363,9 @@ TEST(PreludeRepeat, AFailedSecondDecodeLeavesNoBufferAndNoFile)
             EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path_2));
         }
         // The other buffer and the next card's lower verse are untouched by it.
-        EXPECT_NE(g_kaminoku_buffer.data, nullptr);
-        prepare_clip(1, SIMONOKU);
-        EXPECT_NE(g_simonoku_buffer.data, nullptr);
+        EXPECT_NE(g_live_pair.kaminoku.data, nullptr);
+        prepare_clip(g_live_pair, 1, SIMONOKU);
+        EXPECT_NE(g_live_pair.simonoku.data, nullptr);
     }
 }
 
@@ -389,11 +390,11 @@ TEST(PreludeRepeat, AnyValueGivesASaneBufferOrNone)
             g_settings.ma_simonoku = pause;
             g_working_tables[c.kind][0][1] = c.value;
             prepare_pair(0, 1);
-            EXPECT_EQ(g_simonoku_buffer.data != nullptr, c.present);
-            if (g_simonoku_buffer.data) {
-                EXPECT_GE(g_simonoku_buffer.length, 0);
-                Bytes bytes = played(g_simonoku_buffer);
-                EXPECT_LE(bytes.size(), (size_t)g_simonoku_buffer.length);
+            EXPECT_EQ(g_live_pair.simonoku.data != nullptr, c.present);
+            if (g_live_pair.simonoku.data) {
+                EXPECT_GE(g_live_pair.simonoku.length, 0);
+                Bytes bytes = played(g_live_pair.simonoku);
+                EXPECT_LE(bytes.size(), (size_t)g_live_pair.simonoku.length);
             }
             EXPECT_TRUE(headless_shown_boxes().empty());
             EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));

@@ -13,6 +13,7 @@
 #include "audio/clip_analysis.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
+#include "base/settings.h"
 #include "diagnostics/audio_check.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -103,7 +104,7 @@ TEST_F(AudioCheck, ACompleteVoiceHasAnEntryPerFileAndNoErrors)
     std::string wav = base + "\\expected.wav";
     ASSERT_EQ(decode_ogg(clip(7, 1).c_str(), wav.c_str()), 1);
     double head, tail, total;
-    ASSERT_EQ(read_wav_file(wav.c_str(), &head, &tail, &total, nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(read_wav_file(wav.c_str(), g_settings.threshold, &head, &tail, &total, nullptr, nullptr, nullptr), 1);
     // The clip has 0.30 s of silence before its tone and 0.25 s after it.
     EXPECT_NEAR(head, 0.30, 0.01);
     EXPECT_NEAR(total - tail, 0.25, 0.01);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "cards/card_table.h"
@@ -90,8 +91,8 @@ protected:
     {
         int result = export_readings();
         EXPECT_FALSE(g_export_running);
-        EXPECT_EQ(g_kaminoku_buffer.data, nullptr);
-        EXPECT_EQ(g_simonoku_buffer.data, nullptr);
+        EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
+        EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
         return result;
     }
 
@@ -335,8 +336,8 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameO
         }
         g_export_settings.pause_after = c.pause_after;
         // The pair the last reading left prepared is dropped too.
-        g_kaminoku_buffer.data = (uint8_t*)malloc(4);
-        g_simonoku_buffer.data = (uint8_t*)malloc(4);
+        g_live_pair.kaminoku.data = (uint8_t*)malloc(4);
+        g_live_pair.simonoku.data = (uint8_t*)malloc(4);
         EXPECT_EQ(run_export(), 0);
         EXPECT_TRUE(entries_of(out).empty());
         EXPECT_TRUE(g_titles.empty());
@@ -397,12 +398,12 @@ TEST(ExportClipRange, WritesFromTheStartOffsetOrFromTheFirstByteWhenTheStartLies
     reset_program_state("clip-range");
     std::string path = scratch_path("range.bin");
     for (ClipHalf half : {KAMINOKU, SIMONOKU}) {
-        ClipBuffer& buffer = half == KAMINOKU ? g_kaminoku_buffer : g_simonoku_buffer;
-        ClipBuffer& other = half == KAMINOKU ? g_simonoku_buffer : g_kaminoku_buffer;
+        ClipBuffer& buffer = half == KAMINOKU ? g_live_pair.kaminoku : g_live_pair.simonoku;
+        ClipBuffer& other = half == KAMINOKU ? g_live_pair.simonoku : g_live_pair.kaminoku;
         for (const Case& c : cases) {
             SCOPED_TRACE("half " + std::to_string(half) + " start " + std::to_string(c.start) + " length " +
                          std::to_string(c.length));
-            free_clip_buffers();
+            free_clip_buffers(g_live_pair);
             buffer.data = (uint8_t*)malloc(10);
             other.data = (uint8_t*)malloc(10);
             for (int i = 0; i < 10; i++) {
@@ -420,12 +421,12 @@ TEST(ExportClipRange, WritesFromTheStartOffsetOrFromTheFirstByteWhenTheStartLies
             EXPECT_EQ(read_bytes(path), expected);
         }
     }
-    free_clip_buffers();
+    free_clip_buffers(g_live_pair);
     FILE* file = open_file(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(write_clip_range(file, SIMONOKU)) << "absent buffer";
     fclose(file);
-    reset_clip_preparation();
+    reset_clip_pair(g_live_pair);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/export_running.h"
 #include "base/main_window.h"
@@ -187,11 +188,11 @@ TEST_F(Memorisation, ChimesAtTheSignalAndAtTheEndLeaveTheClipBuffersAndCachesAlo
     // The pair of the first step is prepared, as it is after any step; the device stays open
     // idle in the voice's format, as after a completed step.
     prepare_pair(0, 1);
-    ASSERT_TRUE(g_kaminoku_buffer.data && g_simonoku_buffer.data);
+    ASSERT_TRUE(g_live_pair.kaminoku.data && g_live_pair.simonoku.data);
     auto bytes_of_buffer = [](const ClipBuffer& b) { return Bytes(b.data, b.data + b.length); };
-    ClipBuffer kaminoku = g_kaminoku_buffer, simonoku = g_simonoku_buffer;
+    ClipBuffer kaminoku = g_live_pair.kaminoku, simonoku = g_live_pair.simonoku;
     Bytes kaminoku_bytes = bytes_of_buffer(kaminoku), simonoku_bytes = bytes_of_buffer(simonoku);
-    g_device_format = {16, 44100, 2};
+    g_live_pair.device_format = {16, 44100, 2};
     // The recordings go: only the caches can give the step its verses afterwards.
     ASSERT_TRUE(delete_file((std::string(g_app_paths.base_dir) + "\\@test\\tv_000_2.ogg").c_str()));
     ASSERT_TRUE(delete_file((std::string(g_app_paths.base_dir) + "\\@test\\tv_007_1.ogg").c_str()));
@@ -223,18 +224,18 @@ TEST_F(Memorisation, ChimesAtTheSignalAndAtTheEndLeaveTheClipBuffersAndCachesAlo
     EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION)) << "nothing is left to do in manual reading";
     EXPECT_EQ(g_playback_state, Idle);
 
-    EXPECT_EQ(g_kaminoku_buffer.data, kaminoku.data);
-    EXPECT_EQ(g_simonoku_buffer.data, simonoku.data);
-    EXPECT_EQ(bytes_of_buffer(g_kaminoku_buffer), kaminoku_bytes);
-    EXPECT_EQ(bytes_of_buffer(g_simonoku_buffer), simonoku_bytes);
-    EXPECT_EQ(g_kaminoku_buffer.start, kaminoku.start);
-    EXPECT_EQ(g_simonoku_buffer.start, simonoku.start);
-    EXPECT_EQ(g_device_format.sample_rate, 44100) << "the chime's format is not the verses'";
-    EXPECT_EQ(g_device_format.channels, 2);
+    EXPECT_EQ(g_live_pair.kaminoku.data, kaminoku.data);
+    EXPECT_EQ(g_live_pair.simonoku.data, simonoku.data);
+    EXPECT_EQ(bytes_of_buffer(g_live_pair.kaminoku), kaminoku_bytes);
+    EXPECT_EQ(bytes_of_buffer(g_live_pair.simonoku), simonoku_bytes);
+    EXPECT_EQ(g_live_pair.kaminoku.start, kaminoku.start);
+    EXPECT_EQ(g_live_pair.simonoku.start, simonoku.start);
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, 44100) << "the chime's format is not the verses'";
+    EXPECT_EQ(g_live_pair.device_format.channels, 2);
 
     // The read button starts the game as usual, with no question and from the caches.
     g_settings.button_to_read = 0;
-    g_device_format = {16, 22050, 1};
+    g_live_pair.device_format = {16, 22050, 1};
     press_read();
     EXPECT_TRUE(headless_shown_boxes().empty());
     EXPECT_EQ(verses_written(), (std::vector<ClipId>{{0, 2}, {7, 1}})) << describe(verses_written());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -504,7 +505,7 @@ TEST(Sequencer, NothingStartsWhileAnExportRuns)
         ASSERT_TRUE(headless_timer_running(TIMER_AUTO_READ));
         // Files the step would need are gone: a preparation would show a box.
         ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
-        free_clip_buffers();
+        free_clip_buffers(g_live_pair);
         size_t writes = headless_wave_writes().size();
         g_export_running = true;
         if (by_timer)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
 #include "reading/wave_output.h"
@@ -68,7 +69,7 @@ TEST(WaveOutput, PlaysFromTheStartOffsetToTheLength)
     };
     for (auto& c : cases) {
         reset_program_state("wave-offset");
-        fill_buffer(g_simonoku_buffer, 8, c.length, c.start);
+        fill_buffer(g_live_pair.simonoku, 8, c.length, c.start);
         open_wave_output(SimonokuOnly);
         ASSERT_EQ(headless_wave_writes().size(), 1u) << c.why;
         EXPECT_EQ(headless_wave_writes()[0].header, SIMONOKU_HEADER) << c.why;
@@ -93,9 +94,9 @@ TEST(WaveOutput, ModesQueueTheirBuffersInOrderAndStopAtAnAbsentOne)
     };
     for (auto& c : cases) {
         reset_program_state("wave-modes");
-        if (c.kaminoku) fill_buffer(g_kaminoku_buffer, 4, 4, 0, 100);
-        if (c.simonoku) fill_buffer(g_simonoku_buffer, 6, 6, 0, 200);
-        g_device_format = {16, 44100, 2};
+        if (c.kaminoku) fill_buffer(g_live_pair.kaminoku, 4, 4, 0, 100);
+        if (c.simonoku) fill_buffer(g_live_pair.simonoku, 6, 6, 0, 200);
+        g_live_pair.device_format = {16, 44100, 2};
         open_wave_output(c.mode);
         std::string row = "mode " + std::to_string(c.mode) + " kaminoku " + std::to_string(c.kaminoku) +
                           " simonoku " + std::to_string(c.simonoku);
@@ -120,8 +121,8 @@ TEST(WaveOutput, ModesQueueTheirBuffersInOrderAndStopAtAnAbsentOne)
 TEST(WaveOutput, RefusedWriteIsNotCountedAsPending)
 {
     reset_program_state("wave-refused");
-    fill_buffer(g_kaminoku_buffer, 4, 4, 0);
-    fill_buffer(g_simonoku_buffer, 4, 4, 0);
+    fill_buffer(g_live_pair.kaminoku, 4, 4, 0);
+    fill_buffer(g_live_pair.simonoku, 4, 4, 0);
     headless_wave_fail_write(true);
     open_wave_output(Reading);
     EXPECT_TRUE(wave_device_is_open());
@@ -133,8 +134,8 @@ TEST(WaveOutput, NoticesOfAStoppedPlaybackAreNotCountedForTheNext)
     // Notices of the stopped playback may be posted before the stop (finished) or by its reset.
     for (int finished_before_stop : {0, 1, 2}) {
         reset_program_state("wave-stale");
-        fill_buffer(g_kaminoku_buffer, 4, 4, 0);
-        fill_buffer(g_simonoku_buffer, 4, 4, 0);
+        fill_buffer(g_live_pair.kaminoku, 4, 4, 0);
+        fill_buffer(g_live_pair.simonoku, 4, 4, 0);
         open_wave_output(Reading);
         headless_wave_finish(finished_before_stop);
         stop_wave_output();

@@ -4,6 +4,7 @@
 
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
+#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -32,7 +33,7 @@ std::string reset_program_state(const std::string& folder)
     reset_reading_order();
     g_playback_state = Idle;
     reset_voices();
-    reset_clip_preparation();
+    reset_clip_pair(g_live_pair);
     reset_wave_output();
     g_export_running = false;
     g_export_cancel = 0;
