@@ -43,7 +43,6 @@
 
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "bare_decode.h"
 #include "base/app_paths.h"
 #include "cards/card_table.h"
@@ -53,6 +52,7 @@
 #include "ogg_writer.h"
 #include "platform/platform.h"
 #include "reading/export.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
 
@@ -230,7 +230,7 @@ void bm_measure_levelling(benchmark::State& state)
 {
     std::atomic<bool> cancel{false};
     for (auto _ : state) {
-        LevellingRun run = plan_levelling();
+        LevellingRun run = plan_levelling(g_current_yomite, current_voice());
         if (!measure_levelling(&run, cancel, [](int) {})) return state.SkipWithError("the run stopped");
         for (const LevellingClip& clip : run.clips)
             if (clip.loudness.status != LOUDNESS_MEASURED) return state.SkipWithError("a recording was not measured");

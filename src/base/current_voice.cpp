@@ -26,22 +26,31 @@ const char* current_yomite_name()
     return g_yomite_names[(size_t)g_current_yomite].c_str();
 }
 
-std::string clip_path_text(int32_t card, int kaminoku)
+Voice current_voice() { return Voice{current_yomite_name(), g_clip_prefix}; }
+
+std::string voice_clip_path_text(const Voice& voice, int32_t card, int kaminoku)
 {
     char tail[32];
     snprintf(tail, sizeof tail, "_%03d_%d.ogg", (int)card, kaminoku ? 1 : 2);
-    return std::string(g_app_paths.base_dir) + "\\" + '@' + current_yomite_name() + "\\" + g_clip_prefix + tail;
+    return std::string(g_app_paths.base_dir) + "\\" + '@' + voice.name + "\\" + voice.prefix + tail;
 }
 
-bool clip_path(int32_t card, int kaminoku, char (&out)[PATH_SIZE])
+bool voice_clip_path(const Voice& voice, int32_t card, int kaminoku, char (&out)[PATH_SIZE])
 {
-    std::string text = clip_path_text(card, kaminoku);
+    std::string text = voice_clip_path_text(voice, card, kaminoku);
     if (text.size() >= PATH_SIZE) {
         out[0] = 0;
         return false;
     }
     memcpy(out, text.c_str(), text.size() + 1);
     return true;
+}
+
+std::string clip_path_text(int32_t card, int kaminoku) { return voice_clip_path_text(current_voice(), card, kaminoku); }
+
+bool clip_path(int32_t card, int kaminoku, char (&out)[PATH_SIZE])
+{
+    return voice_clip_path(current_voice(), card, kaminoku, out);
 }
 
 // Whether offset starts a character of the Shift-JIS text (and is not the trail byte of one).

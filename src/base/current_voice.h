@@ -24,10 +24,21 @@ extern std::string g_clip_prefix;
 // The active voice's folder name, or "" when there is none.
 const char* current_yomite_name();
 
-// The path of a clip of the active voice: card 0..100, kaminoku (half 1) when nonzero, else
-// simonoku (half 2). false, and the buffer emptied, when the path does not fit.
-bool clip_path(int32_t card, int kaminoku, char (&out)[PATH_SIZE]);
+// A voice whose files are named: its folder name without "@" and its file-name prefix.
+struct Voice {
+    std::string name;
+    std::string prefix;
+};
+// The active voice.
+Voice current_voice();
+
+// The path of a clip of the voice: card 0..100, kaminoku (half 1) when nonzero, else simonoku
+// (half 2). false, and the buffer emptied, when the path does not fit.
+bool voice_clip_path(const Voice& voice, int32_t card, int kaminoku, char (&out)[PATH_SIZE]);
 // The same path as text of any length, for the messages about a clip whose path does not fit.
+std::string voice_clip_path_text(const Voice& voice, int32_t card, int kaminoku);
+// The same of the active voice.
+bool clip_path(int32_t card, int kaminoku, char (&out)[PATH_SIZE]);
 std::string clip_path_text(int32_t card, int kaminoku);
 
 // How the search for a voice's prelude file ("*_000_2.ogg") ended.

@@ -23,31 +23,17 @@ static const char* differing_property(const PcmFormat& reference, const PcmForma
     return nullptr;
 }
 
-// Makes the voice the reading uses current again when the run ends, also when a failure (running
-// out of memory, say) leaves it half-way: the fatal error's log then names the voice the reading
-// uses, not the one under check.
-namespace {
-struct RestoreVoice {
-    int32_t yomite = g_current_yomite;
-    std::string prefix = g_clip_prefix;
-    ~RestoreVoice()
-    {
-        g_current_yomite = yomite;
-        g_clip_prefix.swap(prefix);
-    }
-};
-}  // namespace
-
 AudioCheckReport run_audio_check(int32_t yomite_index,
                                  const std::function<void(AudioCheckText, const std::string&)>& show)
 {
-    // The voice under check is current only for the run, so that clip_path names its files.
-    RestoreVoice restore;
-    g_current_yomite = yomite_index;
-    // The voice's own prefix, since voices may name their files differently; without a prelude
-    // file every clip is reported under the current prefix.
+    // The voice under check, with its own prefix, since voices may name their files differently;
+    // without a prelude file every clip is reported under the active voice's prefix. The reading's
+    // voice stays the active one throughout.
+    Voice voice = current_voice();
+    bool known = yomite_index >= 0 && (size_t)yomite_index < g_yomite_names.size();
+    voice.name = known ? g_yomite_names[(size_t)yomite_index] : "";
     std::string prefix;
-    if (find_clip_prefix(current_yomite_name(), &prefix) == PRELUDE_FOUND) g_clip_prefix = prefix;
+    if (find_clip_prefix(voice.name.c_str(), &prefix) == PRELUDE_FOUND) voice.prefix = prefix;
 
     AudioCheckReport report;
     report.info = "-- 音声ファイル情報 --\r\n";
@@ -63,8 +49,8 @@ AudioCheckReport run_audio_check(int32_t yomite_index,
     for (int32_t card = 0; card <= 100; card++) {
         for (int kaminoku = card == 0 ? 0 : 1; kaminoku >= 0; kaminoku--) {
             char path[PATH_SIZE];
-            bool fits = clip_path(card, kaminoku, path);
-            std::string name = fits ? std::string(path) : clip_path_text(card, kaminoku);
+            bool fits = voice_clip_path(voice, card, kaminoku, path);
+            std::string name = fits ? std::string(path) : voice_clip_path_text(voice, card, kaminoku);
             if (!fits || !path_exists(path)) {
                 report.result += "エラー!! [ " + name + " ] が見つかりません\r\n";
                 report.errors++;

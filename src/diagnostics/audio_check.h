@@ -15,6 +15,6 @@ struct AudioCheckReport {
 enum AudioCheckText { CHECK_INFO_TEXT, CHECK_RESULT_TEXT };
 
 // Checks the 201 required clips of the voice at the index; calls show after every change of a
-// text, so that a window can show the progress. The active voice is the same afterwards.
+// text, so that a window can show the progress. The active voice stays the reading's throughout.
 AudioCheckReport run_audio_check(int32_t yomite_index,
                                  const std::function<void(AudioCheckText, const std::string&)>& show);

@@ -13,10 +13,10 @@
 #include "diagnostics/report_text.h"
 #include "platform/platform.h"
 
-LevellingRun plan_levelling()
+LevellingRun plan_levelling(int32_t yomite_index, const Voice& voice)
 {
     LevellingRun run;
-    run.yomite = g_current_yomite;
+    run.yomite = yomite_index;
     run.clips.reserve(LEVELLING_CLIPS);
     for (int32_t card = 0; card <= 100; card++) {
         for (int kaminoku = card == 0 ? 0 : 1; kaminoku >= 0; kaminoku--) {
@@ -24,14 +24,15 @@ LevellingRun plan_levelling()
             clip.card = card;
             clip.kaminoku = kaminoku;
             char path[PATH_SIZE];
-            if (clip_path(card, kaminoku, path)) {
+            if (voice_clip_path(voice, card, kaminoku, path)) {
                 clip.name = path;
                 // The prelude's lower verse plays after its upper verse, under the same value.
                 char prelude[PATH_SIZE];
-                if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude)) clip.paths.push_back(prelude);
+                if (card == 0 && voice_clip_path(voice, 0, 1, prelude) && path_exists(prelude))
+                    clip.paths.push_back(prelude);
                 clip.paths.push_back(path);
             } else {
-                clip.name = clip_path_text(card, kaminoku);
+                clip.name = voice_clip_path_text(voice, card, kaminoku);
             }
             run.clips.push_back(clip);
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/loudness.h"
+#include "base/current_voice.h"
 #include "settings/adjustments.h"
 
 enum {
@@ -33,9 +34,9 @@ struct LevellingRun {
     std::vector<LevellingClip> clips;
 };
 
-// The current voice's clips, in the order of the audio check: the prelude's lower verse, then the
-// upper and lower verse of every card.
-LevellingRun plan_levelling();
+// The clips of the voice (at that index of the voice list), in the order of the audio check: the
+// prelude's lower verse, then the upper and lower verse of every card.
+LevellingRun plan_levelling(int32_t yomite_index, const Voice& voice);
 // Measures the clips (any thread: it reads and writes only the run), several at once on the
 // machine's cores, calling progress with the count measured after each, one call at a time and
 // the count rising by one each time. Looks at cancel before each clip: false when it stopped.

@@ -61,7 +61,7 @@ void volume_levelling_dialog_init(WindowHandle dialog)
         end_dialog(dialog, 0);
         return;
     }
-    g_run = plan_levelling();
+    g_run = plan_levelling(g_current_yomite, current_voice());
     g_cancel = false;
     g_done = false;
     g_out_of_memory = false;

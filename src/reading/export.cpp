@@ -4,18 +4,18 @@
 // the active set; the last file of a game also holds the steps beyond the 99th (a set of all 100
 // cards) and the lower verse of the last card.
 //
-// It runs on the export worker while the export dialog is modal: the worker alone uses the clip
-// buffers, their caches, the temporary WAV files and the reading order meanwhile.
+// It runs on the export worker while the export dialog is modal: the worker alone uses the
+// reading's clips and the reading order meanwhile.
 #include "reading/export.h"
 
 #include <cinttypes>
 
 #include "audio/ogg_decoder.h"
-#include "reading/reading_clips.h"
 #include "audio/wav_file.h"
 #include "base/current_voice.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 

@@ -1,7 +1,6 @@
 #include "reading/sequencer.h"
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
@@ -11,6 +10,7 @@
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_clips.h"
 #include "reading/wave_output.h"
 
 // The count of card changes when the step under way started (see finish_reading).

@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "audio/pcm.h"
 #include "base/fatal_error.h"
 #include "platform/platform.h"
+#include "reading/reading_clips.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that
 // are still to come from playbacks already stopped. A reset returns every written buffer, each

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
 #include "base/app_paths.h"
@@ -14,6 +13,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
@@ -19,6 +18,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"

@@ -115,7 +115,7 @@ TEST_F(VolumeLevelling, EveryMeasuredRecordingPlaysAtTheMedianAndTheAnswerSavesT
 
     // Each measured recording, played with its new value, sits at the target: every value is
     // a whole tenth of a dB, the quietest is held at +24.
-    LevellingRun run = plan_levelling();
+    LevellingRun run = plan_levelling(g_current_yomite, current_voice());
     ASSERT_TRUE(measure_levelling(&run, std::atomic<bool>(false), [](int) {}));
     const std::string target_line = "目標の音量(中央値): ";
     std::string result = text(LEVELLING_RESULT);

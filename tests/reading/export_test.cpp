@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "cards/card_table.h"
@@ -18,6 +17,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/reading_clips.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

@@ -11,7 +11,6 @@
 
 #include "app/program.h"
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/export_running.h"
 #include "base/main_window.h"
@@ -23,6 +22,7 @@
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 #include "support/program_harness.h"

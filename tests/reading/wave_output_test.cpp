@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
+#include "reading/reading_clips.h"
 #include "reading/wave_output.h"
 #include "support/program_state.h"
 #include "support/test_support.h"

@@ -4,7 +4,6 @@
 
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
-#include "reading/reading_clips.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -15,6 +14,7 @@
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
