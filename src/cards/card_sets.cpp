@@ -47,19 +47,24 @@ static void remove_karafuda()
     }
 }
 
+int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, int32_t* in_set, int32_t* karafuda)
+{
+    int32_t added = 0;
+    for (int32_t card : order) {
+        if (added == wanted) break;
+        if (card < 1 || card > CARD_COUNT || in_set[card]) continue;
+        in_set[card] = 1;
+        if (karafuda) karafuda[card] = 1;
+        added++;
+    }
+    return added;
+}
+
 // Adds the first KARAFUDA cards of the reading order that are not in play to the in-set flags
 // and count; all of them when there are fewer.
 static void add_karafuda()
 {
-    int32_t wanted = karafuda_setting();
-    for (int32_t card : g_reading_order) {
-        if (wanted == 0) break;
-        if (card < 1 || card > CARD_COUNT || g_in_set_flags[card]) continue;
-        g_in_set_flags[card] = 1;
-        g_karafuda_flags[card] = 1;
-        g_in_set_count++;
-        wanted--;
-    }
+    g_in_set_count += add_karafuda(g_reading_order, karafuda_setting(), g_in_set_flags, g_karafuda_flags);
 }
 
 // How many cards the game holds, as the position is measured against it. At start-up the card set

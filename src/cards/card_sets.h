@@ -52,6 +52,9 @@ void set_karafuda(int32_t count);
 void renew_karafuda();
 // The active cards without the karafuda, by card number (index 0 is 0): what the player chose.
 void chosen_card_flags(int32_t* flags);
+// Adds to in_set the first `wanted` cards of the order that are not in it (all of them when there
+// are fewer), marking them in karafuda too when given; the number added.
+int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, int32_t* in_set, int32_t* karafuda);
 
 // Activates the default set (DEFAULT_FUDASET_INDEX) and inserts one menu item per set, the
 // active one checked, and a separator above the editor item.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/app_paths.h"
 #include "base/main_window.h"
@@ -63,12 +64,28 @@ void load_position()
     g_reading_position = position < 0 ? 0 : position;
 }
 
-// The order as yomilist.txt holds it (empty when the file cannot be read).
-static void read_order_file()
+std::string shuffled_order_file()
 {
-    g_reading_order.clear();
+    int32_t cards[CARD_COUNT];
+    for (int32_t i = 0; i < CARD_COUNT; i++) cards[i] = i + 1;
+    for (int32_t i = 0; i < CARD_COUNT - 1; i++) {
+        int32_t j = i + (int32_t)random_below((uint32_t)(CARD_COUNT - i));
+        std::swap(cards[i], cards[j]);
+    }
+    std::string bytes;
+    for (int32_t card : cards) {
+        char record[8];
+        snprintf(record, sizeof record, "%03d\r\n", card);
+        bytes += record;
+    }
+    return bytes;
+}
+
+std::vector<int32_t> read_order_file()
+{
+    std::vector<int32_t> order;
     FILE* file = open_file(g_app_paths.order_path, "rb");
-    if (!file) return;
+    if (!file) return order;
     // Hand-edited files may hold numbers that are no card, or a card twice; such entries are
     // dropped, so that every entry is a card 1..100 that stands once in the order.
     bool seen[CARD_COUNT + 1] = {};
@@ -78,24 +95,27 @@ static void read_order_file()
         int32_t card = leading_number(record, n);
         if (card < 1 || card > CARD_COUNT || seen[card]) continue;
         seen[card] = true;
-        g_reading_order.push_back(card);
+        order.push_back(card);
     }
     fclose(file);
+    return order;
 }
 
 void load_order()
 {
-    read_order_file();
+    g_reading_order = read_order_file();
     // A new order brings its own karafuda.
     renew_karafuda();
 }
 
-int32_t position_to_card(int32_t position)
+int32_t position_to_card(int32_t position) { return card_at_position(g_reading_order, g_in_set_flags, position); }
+
+int32_t card_at_position(const std::vector<int32_t>& order, const int32_t* in_set, int32_t position)
 {
     if (position <= 0) return 0;
     int32_t count = 0;
-    for (int32_t card : g_reading_order)
-        if (card_in_set(card) && ++count == position) return card;
+    for (int32_t card : order)
+        if (card >= 1 && card <= CARD_COUNT && in_set[card] && ++count == position) return card;
     return 0;
 }
 

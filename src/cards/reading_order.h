@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The shuffled card list; positions count only its cards of the active set.
@@ -25,8 +26,15 @@ bool write_position_file(int32_t position);
 void load_position();
 // Reads the order from yomilist.txt (empty when missing), and draws the karafuda from it.
 void load_order();
+// The order yomilist.txt holds, each card 1..100 once (empty when the file cannot be read).
+std::vector<int32_t> read_order_file();
+// A fresh shuffle of the hundred cards as yomilist.txt holds it: 100 records "%03d\r\n". Draws
+// the bounds 100 down to 2 from the random generator, one each.
+std::string shuffled_order_file();
 // The card at a reading position, or 0 (the prelude poem, or beyond the last card).
 int32_t position_to_card(int32_t position);
+// The same in any order and set of cards (in_set by card number, 101 entries).
+int32_t card_at_position(const std::vector<int32_t>& order, const int32_t* in_set, int32_t position);
 // How many in-set cards precede the card in the order, or -1 when it is not there.
 int32_t card_to_position(int32_t card);
 // Makes the card the one read last (before false) or the one read next (before true).

@@ -4,8 +4,10 @@
 // the active set; the last file of a game also holds the steps beyond the 99th (a set of all 100
 // cards) and the lower verse of the last card.
 //
-// It runs on the export worker while the export dialog is modal: the worker alone uses the
-// reading's clips and the reading order meanwhile.
+// It runs on the export worker while the export dialog is modal, from a snapshot of the program
+// taken as it starts and with clips of its own: the live reading's state is never touched from the
+// worker. Each game's shuffle is written to yomilist.txt (with yominum.txt at its start), as a
+// shuffle in the menu does, and the reading takes the last one when the export ends.
 #include "reading/export.h"
 
 #include <cinttypes>
@@ -15,20 +17,43 @@
 #include "base/current_voice.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "base/main_window.h"
+#include "base/user_file.h"
+#include "cards/card_sets.h"
+#include "platform/platform.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
+#include "reading/wave_output.h"
 
 std::atomic<int> g_export_cancel{0};
 ExportSettings g_export_settings;
 WindowHandle g_export_dialog = nullptr;
 void (*g_export_progress_hook)(int64_t counter) = nullptr;
+std::atomic<int64_t> g_export_progress_counter{0};
+std::atomic<int64_t> g_export_progress_total{0};
+// A progress notice is posted and not yet shown: the worker posts no other meanwhile. A file is
+// written in a few milliseconds, and a notice for each would flood the window's queue, where
+// posted messages come before the player's keys and clicks.
+static std::atomic<bool> g_progress_pending{false};
 
 enum { MAX_FILES_PER_GAME = 99, FINAL_GAP_MS = 2000 };
 
-bool write_clip_range(FILE* file, ClipHalf half)
+ExportSnapshot take_export_snapshot()
 {
-    const ClipBuffer& buffer = half == KAMINOKU ? g_live_pair.kaminoku : g_live_pair.simonoku;
+    ExportSnapshot snapshot;
+    snapshot.export_settings = g_export_settings;
+    snapshot.settings = g_settings;
+    snapshot.voice = current_voice();
+    chosen_card_flags(snapshot.chosen);
+    snapshot.karafuda = karafuda_setting();
+    for (int kind = 0; kind < ADJUSTMENT_KINDS; kind++) snapshot.tables[kind] = g_working_tables[kind];
+    snapshot.dialog = g_export_dialog;
+    return snapshot;
+}
+
+bool write_clip_range(FILE* file, const ClipBuffer& buffer)
+{
     if (!buffer.data) return false;
     // A start beyond the length marks a clip without any loud frame; the wave output plays such
     // a buffer from its first byte, and so does the export.
@@ -38,12 +63,32 @@ bool write_clip_range(FILE* file, ClipHalf half)
     return fwrite(buffer.data + from, 1, count, file) == count;
 }
 
+namespace {
+
+// One export under way: the snapshot it works from, the game being written and its own clips.
+struct ExportRun {
+    const ExportSnapshot& snapshot;
+    std::vector<int32_t> order;           // the game's shuffle, as yomilist.txt holds it
+    int32_t in_set[CARD_COUNT + 1] = {};  // the game's cards: the chosen ones and its karafuda
+    int32_t count = 0;
+    ClipPair pair;
+    bool decode_failed = false;
+
+    explicit ExportRun(const ExportSnapshot& s) : snapshot(s) {}
+    ReadingSource source() const
+    {
+        return ReadingSource{order, in_set, snapshot.voice, snapshot.settings, snapshot.tables};
+    }
+};
+
+}  // namespace
+
 // The format of every exported file: that of the prelude's lower verse, decoded once (into
 // nothing). false when it cannot be decoded or holds no sample.
-static bool probe_format(PcmFormat* format)
+static bool probe_format(const Voice& voice, PcmFormat* format)
 {
     char ogg[PATH_SIZE];
-    if (!clip_path(0, 0, ogg)) return false;
+    if (!voice_clip_path(voice, 0, 0, ogg)) return false;
     size_t frames = 0;
     PcmSink sink;
     sink.begin = [&](const PcmFormat& decoded) {
@@ -57,49 +102,88 @@ static bool probe_format(PcmFormat* format)
     return decode_ogg_pcm(ogg, sink) == 1 && frames > 0;
 }
 
-// Shows the number of the file being written in the export dialog's title.
-static void show_progress(int64_t counter, int64_t total)
+// A new game, as a shuffle in the menu makes it: a fresh order written to yomilist.txt and read
+// back from it (the old one stays when it cannot be written), its position 0 written to
+// yominum.txt, and the game's cards: the chosen ones and the karafuda the new order brings.
+static void start_game(ExportRun& run)
 {
-    if (g_export_dialog) {
-        // 64 bits: the product of a game count typed into the dialog and 99 files may pass 2^31.
-        char title[64];
-        snprintf(title, sizeof title, "出力中...%" PRId64 "/%" PRId64, counter, total);
-        set_window_text(g_export_dialog, title);
+    write_user_file(g_app_paths.order_path, shuffled_order_file());
+    run.order = read_order_file();
+    write_position_file(0);
+    for (int32_t card = 0; card <= CARD_COUNT; card++) run.in_set[card] = run.snapshot.chosen[card];
+    run.count = 0;
+    for (int32_t card = 1; card <= CARD_COUNT; card++) run.count += run.in_set[card] ? 1 : 0;
+    run.count += add_karafuda(run.order, run.snapshot.karafuda, run.in_set, nullptr);
+}
+
+// Shows the number of the file being written in the export dialog's title: set at once on the
+// window's thread (an export run there by a test), asked of the window's thread from the worker.
+static void show_progress(const ExportRun& run, int64_t counter, int64_t total)
+{
+    if (run.snapshot.dialog) {
+        g_export_progress_counter = counter;
+        g_export_progress_total = total;
+        if (on_window_thread())
+            show_export_progress(run.snapshot.dialog);
+        else if (!g_progress_pending.exchange(true))
+            post_refresh(run.snapshot.dialog);
     }
     if (g_export_progress_hook) g_export_progress_hook(counter);
 }
 
+void show_export_progress(WindowHandle dialog)
+{
+    g_progress_pending = false;
+    int64_t counter = g_export_progress_counter, total = g_export_progress_total;
+    if (counter <= 0) return;
+    // 64 bits: the product of a game count typed into the dialog and 99 files may pass 2^31.
+    char title[64];
+    snprintf(title, sizeof title, "出力中...%" PRId64 "/%" PRId64, counter, total);
+    set_window_text(dialog, title);
+}
+
+// Prepares the export's pair of a step (the lower verse of one position, the upper verse of
+// another, or none at -1); a recording that could not be decoded is noted for the player.
+static void prepare_step(ExportRun& run, int32_t simonoku_position, int32_t kaminoku_position)
+{
+    ReadingSource source = run.source();
+    // The kaminoku first: the simonoku's pause is shortened by the kaminoku's lead.
+    if (prepare_clip(run.pair, source, kaminoku_position, KAMINOKU) == CLIP_DECODE_FAILED) run.decode_failed = true;
+    if (prepare_clip(run.pair, source, simonoku_position, SIMONOKU) == CLIP_DECODE_FAILED) run.decode_failed = true;
+}
+
 // Prepares one step (lower verse of one position, upper verse of the next) and writes its
 // playable bytes; false when a clip could not be prepared or a write failed. Frees both buffers.
-static bool write_step(FILE* file, int32_t simonoku_position)
+static bool write_step(ExportRun& run, FILE* file, int32_t simonoku_position)
 {
-    prepare_pair(simonoku_position, simonoku_position + 1);
-    bool ok = write_clip_range(file, SIMONOKU) && write_clip_range(file, KAMINOKU);
-    free_clip_buffers(g_live_pair);
+    prepare_step(run, simonoku_position, simonoku_position + 1);
+    bool ok = write_clip_range(file, run.pair.simonoku) && write_clip_range(file, run.pair.kaminoku);
+    free_clip_buffers(run.pair);
     return ok;
 }
 
 // Writes what follows the last regular step of a game: the steps beyond the last file number,
 // then the lower verse of the last card. false on failure; frees both buffers.
-static bool write_game_end(FILE* file, int32_t files, const PcmFormat& format)
+static bool write_game_end(ExportRun& run, FILE* file, int32_t files, const PcmFormat& format)
 {
-    for (int32_t q = files; q < g_in_set_count; q++) {
+    for (int32_t q = files; q < run.count; q++) {
         write_silence(file, FINAL_GAP_MS, format);
-        if (!write_step(file, q)) return false;
+        if (!write_step(run, file, q)) return false;
     }
     write_silence(file, FINAL_GAP_MS, format);
     // Released first, the upper verse no longer shortens the pause: the last lower verse ends
     // with the full MA_SIMONOKU.
-    prepare_pair(g_in_set_count, -1);
-    bool ok = write_clip_range(file, SIMONOKU);
-    free_clip_buffers(g_live_pair);
+    prepare_step(run, run.count, -1);
+    bool ok = write_clip_range(file, run.pair.simonoku);
+    free_clip_buffers(run.pair);
     return ok;
 }
 
 // Writes file k of the `files` of a game into the folder; false on failure. A file that could
 // not be written whole is closed and deleted, so that no WAV file with wrong sizes remains.
-static bool write_reading_file(const char* folder, int32_t k, int32_t files, const PcmFormat& format)
+static bool write_reading_file(ExportRun& run, const char* folder, int32_t k, int32_t files, const PcmFormat& format)
 {
+    const ExportSettings& settings = run.snapshot.export_settings;
     char path[PATH_SIZE];
     if (!format_path(path, "%s\\yomi_%03d.wav", folder, k)) return false;
     FILE* file = open_file(path, "wb");
@@ -107,11 +191,11 @@ static bool write_reading_file(const char* folder, int32_t k, int32_t files, con
     WavSizeFields fields;
     bool ok = write_wav_header(file, format, &fields);
     if (ok) {
-        write_silence(file, g_export_settings.pause_before, format);
-        ok = write_step(file, k - 1) && (k < files || write_game_end(file, files, format));
+        write_silence(file, settings.pause_before, format);
+        ok = write_step(run, file, k - 1) && (k < files || write_game_end(run, file, files, format));
     }
     if (ok) {
-        write_silence(file, g_export_settings.pause_after, format);
+        write_silence(file, settings.pause_after, format);
         ok = finish_wav_file(file, fields);
     } else {
         fclose(file);
@@ -120,34 +204,34 @@ static bool write_reading_file(const char* folder, int32_t k, int32_t files, con
     return ok;
 }
 
-// The export itself; export_readings wraps it to mark the export as running.
-static int export_games()
+// The games themselves.
+static int export_games(ExportRun& run)
 {
+    const ExportSettings& settings = run.snapshot.export_settings;
     PcmFormat format;
-    if (!probe_format(&format)) return 0;
+    if (!probe_format(run.snapshot.voice, &format)) return 0;
     // Pauses so long that no WAV file could hold them (its sizes have 32 bits) would only fill
     // the disk before the first file failed.
-    int64_t pauses = silence_length(g_export_settings.pause_before, format) +
-                     silence_length(g_export_settings.pause_after, format);
+    int64_t pauses = silence_length(settings.pause_before, format) + silence_length(settings.pause_after, format);
     if (pauses > int64_t(UINT32_MAX) - 36) return 0;
-    g_export_cancel = 0;
-    int32_t files = g_in_set_count < MAX_FILES_PER_GAME ? g_in_set_count : MAX_FILES_PER_GAME;
-    int32_t games = g_export_settings.games;
+    int32_t games = settings.games;
     if (games <= 0) return 1;
-    int64_t counter = 0, total = int64_t(files) * games;
+    int64_t counter = 0, total = 0;
     for (int32_t game = 0; game < games; game++) {
-        restart_reading();
+        start_game(run);
+        int32_t files = run.count < MAX_FILES_PER_GAME ? run.count : MAX_FILES_PER_GAME;
+        // Every game holds as many cards: the chosen ones and as many karafuda.
+        if (game == 0) total = int64_t(files) * games;
         char folder[PATH_SIZE];
-        if (!format_path(folder, "%s\\%s_%03d", g_export_settings.output_folder, g_export_settings.subfolder, game))
-            return 0;
+        if (!format_path(folder, "%s\\%s_%03d", settings.output_folder, settings.subfolder, game)) return 0;
         // An existing folder is simply used; a folder that cannot be made fails at its first file.
         make_folder(folder);
         if (files <= 0) continue;
         counter++;
         if (g_export_cancel == 1) return 0;
         for (int32_t k = 1; k <= files; k++) {
-            show_progress(counter, total);
-            if (!write_reading_file(folder, k, files, format)) return 0;
+            show_progress(run, counter, total);
+            if (!write_reading_file(run, folder, k, files, format)) return 0;
             if (k == files) break;
             // A stop takes effect between files: the file just finished stays.
             counter++;
@@ -157,13 +241,36 @@ static int export_games()
     return 1;
 }
 
+ExportOutcome run_export(const ExportSnapshot& snapshot)
+{
+    g_export_cancel = 0;
+    g_export_progress_counter = 0;
+    g_progress_pending = false;
+    ExportRun run(snapshot);
+    ExportOutcome outcome;
+    outcome.result = export_games(run);
+    outcome.decode_failed = run.decode_failed;
+    return outcome;
+}
+
+void finish_export(const ExportOutcome& outcome)
+{
+    // The reading takes the order the last game left on disk, from its start, as after a shuffle;
+    // its own clips were of the old order.
+    free_clip_buffers(g_live_pair);
+    stop_wave_output();
+    g_reading_position = 0;
+    set_read_button_text("詠む");
+    load_order();
+    save_position(0);
+    if (outcome.decode_failed) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+}
+
 int export_readings()
 {
     g_export_running = true;
-    int result = export_games();
-    // Also drops the pair the last reading left prepared, when the export ends before its
-    // first clip: whatever happens, the reading after an export prepares its clips anew.
-    free_clip_buffers(g_live_pair);
+    ExportOutcome outcome = run_export(take_export_snapshot());
     g_export_running = false;
-    return result;
+    finish_export(outcome);
+    return outcome.result;
 }

@@ -7,8 +7,12 @@
 
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
+#include "base/current_voice.h"
 #include "base/export_running.h"
+#include "base/settings.h"
+#include "cards/card_table.h"
 #include "platform/platform.h"
+#include "settings/adjustments.h"
 
 // What the export dialog hands the worker.
 struct ExportSettings {
@@ -30,15 +34,45 @@ extern WindowHandle g_export_dialog;
 // known file.
 extern void (*g_export_progress_hook)(int64_t counter);
 
-// Writes g_export_settings.games games of the active set, each a fresh shuffle, into the folders
-// "<output folder>\<subfolder>_000", _001, ...: 1 when every file was written, 0 on failure or
-// cancel. Runs on the export worker; g_export_running is true for its whole duration. Before
-// starting the worker, the window's thread ends the reading under way (end_reading_for_export)
-// and sets g_export_running, so that nothing there prepares or plays a clip meanwhile. Every
-// return leaves both clip buffers freed and no file open; a file whose writing failed is
-// deleted, a file finished before a cancel is kept.
+// What an export works from, taken on the window's thread as it starts: the worker reads nothing
+// else of the program (but its paths, which never change).
+struct ExportSnapshot {
+    ExportSettings export_settings;
+    Settings settings;
+    Voice voice;
+    int32_t chosen[CARD_COUNT + 1] = {};  // the cards the player chose, without the karafuda
+    int32_t karafuda = 0;                 // how many karafuda each game draws from its shuffle
+    AdjustmentTable tables[ADJUSTMENT_KINDS];
+    WindowHandle dialog = nullptr;  // the export window, whose title shows the progress
+};
+// The program's state as the export starts (g_export_settings, the cards, voice, settings and
+// tables).
+ExportSnapshot take_export_snapshot();
+
+// How an export ended, for the window's thread.
+struct ExportOutcome {
+    int result = 0;              // 1 when every file was written, 0 on failure or cancel
+    bool decode_failed = false;  // a recording could not be decoded (the player is told)
+};
+
+// Writes the snapshot's games of its cards, each a fresh shuffle written to yomilist.txt (with
+// yominum.txt at 0), into the folders "<output folder>\<subfolder>_000", _001, ... Runs on the
+// export worker, with clips of its own; g_export_running is true meanwhile. Every return leaves
+// no file open; a file whose writing failed is deleted, a file finished before a cancel is kept.
+// The progress goes to the snapshot's window: posted as its refresh message from the worker
+// (show_export_progress shows it), set at once on the window's thread.
+ExportOutcome run_export(const ExportSnapshot& snapshot);
+// On the window's thread after the worker: the reading takes the order the last game left, from
+// its start, as after a shuffle (its clips prepared anew), and a recording that could not be
+// decoded is reported ("oggファイルの読み込み失敗").
+void finish_export(const ExportOutcome& outcome);
+// An export run at once on the calling thread, from the program's state: the snapshot, the run,
+// its end. Its result.
 int export_readings();
-// Writes the playable bytes of a half's buffer: from its start offset to its length, or from its
-// first byte when the start lies beyond the length. Nothing to write counts as success; false
-// when a write fails or the buffer is absent.
-bool write_clip_range(FILE* file, ClipHalf half);
+// Shows the progress of the export running in the window's title ("出力中...n/total"), once a
+// file has been begun.
+void show_export_progress(WindowHandle dialog);
+// Writes the playable bytes of a buffer: from its start offset to its length, or from its first
+// byte when the start lies beyond the length. Nothing to write counts as success; false when a
+// write fails or the buffer is absent.
+bool write_clip_range(FILE* file, const ClipBuffer& buffer);

@@ -2,9 +2,9 @@
 // g_export_settings and runs the export on a worker thread while the window stays responsive.
 //
 // Threads: everything here runs on the window's thread except export_thread. The worker is
-// started only after the settings, the dialog handle and the cleared cancel flag are written,
-// and touches nothing of this file but the two flags it leaves for the end notice; the window's
-// thread only ever sets the cancel flag meanwhile.
+// started only after the snapshot it works from and the cleared cancel flag are written, and
+// touches nothing of this file but the outcome and the flag it leaves for the end notice; the
+// window's thread only ever sets the cancel flag meanwhile.
 #include "reading/export_dialog.h"
 
 #include <atomic>
@@ -30,9 +30,12 @@ enum { GAME_DIGITS_MIN = 3 };
 // and never destroyed while it runs: a fatal error on the worker ends the process with it, and a
 // joinable std::thread destroyed at the end would end it as a crash instead.
 static std::thread* g_worker;
-// Set by the worker just before it posts its end notice, with its exit code.
+// What the worker works from, taken as it starts, and how it ended (written before g_worker_done
+// is set, read after it is seen).
+static ExportSnapshot g_snapshot;
+static ExportOutcome g_outcome;
+// Set by the worker just before it posts its end notice.
 static std::atomic<bool> g_worker_done{false};
-static std::atomic<int> g_worker_exit_code{0};
 // Counts the exports started, so that a stop confirmed late cannot reach a newer export.
 static int g_export_number;
 // The stop question is open (a second press of 中止 meanwhile is ignored).
@@ -178,10 +181,9 @@ static bool take_settings(WindowHandle dialog)
 // The worker's body: the export, then the end notice to the window.
 static void export_thread()
 {
-    int result = export_readings();
-    g_worker_exit_code = result != 0 ? 1 : 0;
+    g_outcome = run_export(g_snapshot);
     g_worker_done = true;
-    post_refresh(g_export_dialog);
+    post_refresh(g_snapshot.dialog);
 }
 
 static void show_result(int exit_code)
@@ -202,11 +204,12 @@ static void start_export(WindowHandle dialog)
                     "確認", BOX_YESNO) != ANSWER_YES)
         return;
     set_item_text(dialog, EXPORT_START, STOP_TEXT);
-    // The step or preview under way would otherwise play buffers the worker refills.
+    // The reading stops for the export, which replaces its order with the games it writes.
     end_reading_for_export();
     g_export_cancel = 0;
     g_export_running = true;
     g_export_dialog = dialog;
+    g_snapshot = take_export_snapshot();
     g_worker_done = false;
     g_export_number++;
     try {
@@ -283,9 +286,14 @@ void export_dialog_command(WindowHandle dialog, int id, int notification)
     }
 }
 
-void export_dialog_finished(WindowHandle dialog)
+bool export_dialog_finished(WindowHandle dialog)
 {
-    if (!g_worker || !g_worker_done) return;
+    if (!g_worker) return false;
+    // The worker's progress, or its end notice.
+    if (!g_worker_done) {
+        show_export_progress(dialog);
+        return false;
+    }
     // The notice is the worker's last act: this waits only for the thread to end.
     g_worker->join();
     delete g_worker;
@@ -294,5 +302,7 @@ void export_dialog_finished(WindowHandle dialog)
     g_export_dialog = nullptr;
     set_item_text(dialog, EXPORT_START, START_TEXT);
     set_window_text(dialog, TITLE);
-    show_result(g_worker_exit_code);
+    finish_export(g_outcome);
+    show_result(g_outcome.result != 0 ? 1 : 0);
+    return true;
 }

@@ -27,9 +27,10 @@ void export_dialog_init(WindowHandle dialog);
 // A command of the window (control id and notification code): start or stop, cancel (ignored
 // while an export runs), the folder browser.
 void export_dialog_command(WindowHandle dialog, int id, int notification);
-// The worker's end notice (the refresh message it posts to the window): waits for the worker,
-// turns the window back and tells the result. A notice with no finished worker is ignored.
-void export_dialog_finished(WindowHandle dialog);
+// The worker's notice (the refresh message it posts to the window): its progress shown in the
+// title, or its end: waits for the worker, turns the window back and tells the result; true
+// then. A notice with no worker is ignored.
+bool export_dialog_finished(WindowHandle dialog);
 
 // Whether an export started from the window has not yet been taken back by its end notice.
 bool export_worker_present();

@@ -1,8 +1,7 @@
 #include "reading/reading_clips.h"
 
 #include "base/app_paths.h"
-#include "base/current_voice.h"
-#include "base/settings.h"
+#include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
@@ -13,36 +12,51 @@ ClipPair g_live_pair;
 // that is not a number ("nan" typed into an adjustment window or written in a file: atof takes
 // it) counts as no adjustment, like any other number that cannot be read; it would otherwise
 // silence the clip as a volume, refuse it as a pitch or speed, and never hit the cache.
-static double adjustment(AdjustmentKind kind, int32_t card, ClipHalf half)
+static double adjustment(const AdjustmentTable& table, int32_t card, ClipHalf half)
 {
-    const AdjustmentTable& table = g_working_tables[kind];
     if (card < 0 || (size_t)card >= table.size()) return 0.0;
     double value = table[(size_t)card][half - 1];
     return value == value ? value : 0.0;
 }
 
-ClipRequest clip_request(int32_t position, ClipHalf half)
+ClipRequest clip_request(const ReadingSource& source, int32_t position, ClipHalf half)
 {
     bool kaminoku = half == KAMINOKU;
-    int32_t card = position_to_card(position);
+    int32_t card = card_at_position(source.order, source.in_set, position);
     ClipRequest request;
     char path[PATH_SIZE];
-    clip_path(card, kaminoku, path);
+    voice_clip_path(source.voice, card, kaminoku, path);
     request.path = path;
     // The prelude's upper verse, when the voice has it, goes in front of the prelude's recording.
     char prelude[PATH_SIZE];
-    if (card == 0 && clip_path(0, 1, prelude) && path_exists(prelude)) request.joined_path = prelude;
+    if (card == 0 && voice_clip_path(source.voice, 0, 1, prelude) && path_exists(prelude)) request.joined_path = prelude;
     // Read the match way, the prelude's lower verse comes twice, whether or not the voice has its
     // upper verse.
-    request.repeat = !kaminoku && card == 0 && g_settings.joka_repeat != 0;
-    request.volume = adjustment(Volume, card, half);
-    request.pitch = adjustment(Pitch, card, half);
-    request.speed = adjustment(Speed, card, half);
-    request.threshold = g_settings.threshold;
-    request.fade_in = g_settings.kaminoku_fadein;
-    request.fade_out = g_settings.simonoku_fadeout;
-    request.pause = g_settings.ma_simonoku;
+    request.repeat = !kaminoku && card == 0 && source.settings.joka_repeat != 0;
+    request.volume = adjustment(source.tables[Volume], card, half);
+    request.pitch = adjustment(source.tables[Pitch], card, half);
+    request.speed = adjustment(source.tables[Speed], card, half);
+    request.threshold = source.settings.threshold;
+    request.fade_in = source.settings.kaminoku_fadein;
+    request.fade_out = source.settings.simonoku_fadeout;
+    request.pause = source.settings.ma_simonoku;
     return request;
+}
+
+ClipRequest clip_request(int32_t position, ClipHalf half)
+{
+    Voice voice = current_voice();
+    ReadingSource source = {g_reading_order, g_in_set_flags, voice, g_settings, g_working_tables};
+    return clip_request(source, position, half);
+}
+
+ClipResult prepare_clip(ClipPair& pair, const ReadingSource& source, int32_t position, ClipHalf half)
+{
+    if (position == -1) {
+        release_clip(pair, half);
+        return CLIP_READY;
+    }
+    return make_clip(pair, half, clip_request(source, position, half));
 }
 
 void prepare_clip(ClipPair& pair, int32_t position, ClipHalf half)

@@ -1,34 +1,18 @@
 #include "reading/restart_reading.h"
 
-#include <cstdio>
 #include <string>
-#include <utility>
 
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/user_file.h"
-#include "cards/card_table.h"
-#include "cards/random.h"
 #include "cards/reading_order.h"
 #include "reading/wave_output.h"
 
 int restart_reading()
 {
-    int32_t cards[CARD_COUNT];
-    for (int32_t i = 0; i < CARD_COUNT; i++) cards[i] = i + 1;
-    for (int32_t i = 0; i < CARD_COUNT - 1; i++) {
-        int32_t j = i + (int32_t)random_below((uint32_t)(CARD_COUNT - i));
-        std::swap(cards[i], cards[j]);
-    }
-    std::string bytes;
-    for (int32_t card : cards) {
-        char record[8];
-        snprintf(record, sizeof record, "%03d\r\n", card);
-        bytes += record;
-    }
     // Nothing is reported when the file cannot be written: the old order stays whole and is
     // read back below.
-    write_user_file(g_app_paths.order_path, bytes);
+    write_user_file(g_app_paths.order_path, shuffled_order_file());
 
     stop_wave_output();
     g_reading_position = 0;

@@ -58,8 +58,8 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
 
 void press_read()
 {
-    // The export worker owns the buffers, the order and the position: a press from the
-    // joystick or a pending auto-read only ends the auto-read chain.
+    // No step starts while an export runs (its window is modal; a press from the joystick or a
+    // pending auto-read only ends the auto-read chain).
     if (g_export_running) {
         kill_timer(TIMER_AUTO_READ);
         kill_timer(TIMER_START_DELAY);
@@ -98,8 +98,8 @@ void press_read()
 
 void finish_reading()
 {
-    // The worker of a running export owns the clips, the order and the position: a step that was
-    // under way when it started ends here, touching none of them.
+    // A step under way while an export runs (its start ends the one under way, so none should
+    // be) ends here as a stop: the export replaces the order it reads.
     if (g_export_running) {
         stop_step();
         return;
@@ -142,8 +142,7 @@ void on_timer(int id)
     if (id == TIMER_AUTO_READ) {
         // The auto-read wait is over: the next step starts as a press would start it.
         kill_timer(TIMER_AUTO_READ);
-        // While an export runs the worker alone sets the playback state.
-        if (!g_export_running) g_playback_state = Idle;
+        g_playback_state = Idle;
         press_read();
     } else if (id == TIMER_MEMORISATION) {
         memorisation_timer_tick();
@@ -151,7 +150,7 @@ void on_timer(int id)
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.
         if (g_playback_state != ReadingSimonoku) return;
-        // The clips belong to a running export's worker, which may be refilling them.
+        // Nothing plays while an export runs.
         if (g_export_running) {
             stop_step();
             return;

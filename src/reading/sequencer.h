@@ -18,8 +18,8 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
 // Ends the step or preview under way, its timers and its playback, as a stop does: the read
 // button shows "詠む" and the menus are enabled. The position stays where it was.
 void end_step();
-// Before an export's worker starts, on the window's thread: end_step (the device must not play
-// buffers that the worker refills).
+// Before an export's worker starts, on the window's thread: end_step (the reading stops while
+// its modal window is up, and the order it reads is replaced by the export's games).
 void end_reading_for_export();
 // A timer of the main window expired.
 void on_timer(int id);

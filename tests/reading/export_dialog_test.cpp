@@ -124,23 +124,19 @@ protected:
 
     static void press(int id) { export_dialog_command(DIALOG, id, 0); }
 
-    // Waits for the worker's end notice and hands it to the window, as its message loop would,
-    // with the titles the worker asked the main window to show.
+    // Hands the worker's notices (its progress, then its end) to the window, as its message loop
+    // would, until the worker is gone.
     static void end_of_export()
     {
-        std::vector<WindowHandle> posted;
-        for (int i = 0; i < 6000 && posted.empty(); i++) {
-            for (WindowHandle window : headless_take_posted_refreshes()) {
-                if (window == TEST_MAIN_WINDOW)
-                    show_main_title_again();
-                else
-                    posted.push_back(window);
+        for (int i = 0; i < 6000 && export_worker_present(); i++) {
+            std::vector<WindowHandle> posted = headless_take_posted_refreshes();
+            for (WindowHandle window : posted) {
+                ASSERT_EQ(window, DIALOG) << "the worker posted to another window";
+                export_dialog_finished(DIALOG);
             }
             if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ASSERT_EQ(posted, std::vector<WindowHandle>{DIALOG}) << "the worker posted no end notice";
-        export_dialog_finished(DIALOG);
-        EXPECT_FALSE(export_worker_present());
+        EXPECT_FALSE(export_worker_present()) << "the worker posted no end notice";
     }
 
     static size_t box_count() { return headless_shown_boxes().size(); }

@@ -294,9 +294,7 @@ TEST_F(Export, AStopDuringAFileKeepsThatFileAndWritesNoMore)
     g_stop_at = 5;
     // A stop left from an earlier export does not count.
     g_export_cancel = 1;
-    int result = -1;
-    std::thread worker([&] { result = export_readings(); });
-    worker.join();
+    int result = export_readings();
 
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(g_export_running);
@@ -414,7 +412,7 @@ TEST(ExportClipRange, WritesFromTheStartOffsetOrFromTheFirstByteWhenTheStartLies
             buffer.length = c.length;
             FILE* file = open_file(path.c_str(), "wb");
             ASSERT_NE(file, nullptr);
-            EXPECT_TRUE(write_clip_range(file, half));
+            EXPECT_TRUE(write_clip_range(file, buffer));
             fclose(file);
             Bytes expected;
             for (int i = c.first; i < c.end; i++) expected.push_back(uint8_t(half * 100 + i));
@@ -424,7 +422,7 @@ TEST(ExportClipRange, WritesFromTheStartOffsetOrFromTheFirstByteWhenTheStartLies
     free_clip_buffers(g_live_pair);
     FILE* file = open_file(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    EXPECT_FALSE(write_clip_range(file, SIMONOKU)) << "absent buffer";
+    EXPECT_FALSE(write_clip_range(file, g_live_pair.simonoku)) << "absent buffer";
     fclose(file);
     reset_clip_pair(g_live_pair);
 }

@@ -46,9 +46,10 @@ static INT_PTR CALLBACK export_dialog_procedure(HWND dialog, UINT message, WPARA
             return (INT_PTR)TRUE;
         });
     case WM_REFRESH:
+        // The worker's progress, or its end; only its end takes the activation back (a progress
+        // notice must not take it from the stop question).
         return guarded([&] {
-            export_dialog_finished(dialog);
-            take_activation_back(dialog);
+            if (export_dialog_finished(dialog)) take_activation_back(dialog);
             return (INT_PTR)TRUE;
         });
     }
