@@ -61,10 +61,8 @@ ClipResult prepare_clip(ClipPair& pair, const ReadingSource& source, int32_t pos
 
 void prepare_clip(ClipPair& pair, int32_t position, ClipHalf half)
 {
-    if (position == -1) {
-        release_clip(pair, half);
-        return;
-    }
-    if (make_clip(pair, half, clip_request(position, half)) == CLIP_DECODE_FAILED)
+    Voice voice = current_voice();
+    ReadingSource source = {g_reading_order, g_in_set_flags, voice, g_settings, g_working_tables};
+    if (prepare_clip(pair, source, position, half) == CLIP_DECODE_FAILED)
         message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
 }
