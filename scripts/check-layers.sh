@@ -4,9 +4,10 @@
 #   platform     the services of the system (Win32, or headless for tests)
 #   audio        the engine: samples, WAV and OGG files, analysis, effects, and the shaping of a
 #                clip from a request into a pair of clips its owner passes in
-#   base         program-wide state and seams: paths, settings values, the current voice and its
-#                clip names, the main window's title, button and menus, the fatal error report
-#   cards        card table, kimariji text, card sets, random numbers, reading order and position
+#   base         what every floor above needs: paths, settings values, the current voice and its
+#                clip names, the main window's read button and menus, the fatal error report
+#   cards        card table, kimariji text, card sets, random numbers, reading order and position,
+#                the main window's title
 #   settings     config.txt and the per-voice adjustment tables
 #   reading      the reading's clips (requests resolved from the cards, voice and settings), wave
 #                output, the reading sequencer, the export, and their windows

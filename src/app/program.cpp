@@ -10,15 +10,19 @@
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "cards/card_set_editor.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
+#include "cards/window_title.h"
 #include "platform/platform.h"
+#include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/preview.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/wave_output.h"
+#include "settings/adjustment_window.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
 
@@ -46,9 +50,17 @@ static int refuse_location(const std::string& exe)
                          "the program's path is too long for the files kept beside it: " + exe);
 }
 
-int run_program()
+void connect_seams()
 {
     g_press_preview = press_preview;
+    g_adjustment_input_refused = export_running;
+    g_title_shown = refresh_adjustment_windows;
+    g_set_changes_refused = export_running;
+}
+
+int run_program()
+{
+    connect_seams();
     seed_random_from_clock();
     if (!acquire_single_instance(SINGLE_INSTANCE_NAME)) {
         message_box(nullptr, "ひなれこた はすでに起動しています", "(・◇・)", BOX_OK);

@@ -12,6 +12,11 @@
 // loop), which it has then told the user in a box and on the standard error.
 int run_program();
 
+// Connects the seams through which the windows of the lower floors reach the reading: the
+// adjustment windows' preview and their refusal during an export, the title's refresh of the
+// adjustment windows, the card set editor's refusal during an export. Done first at start-up.
+void connect_seams();
+
 // Provided by the windowed program (and by tests in its place):
 // Creates the main window from its template, shows and paints it and lets files be dropped on
 // it; false when it cannot be created, with what failed (the system call and its error code)

@@ -1,8 +1,5 @@
 #include "base/main_window.h"
 
-WindowHandle g_adjustment_windows[3];
-void (*g_press_preview)(bool simonoku);
-
 void set_read_button_text(const char* text) { set_item_text(main_window(), ITEM_READ_BUTTON, text); }
 
 bool has_check_mark(int command) { return menu_item_checked(command); }

@@ -1,4 +1,4 @@
-// The main window's title, read button and menu helpers, used by every part of the program.
+// The main window's read button and menu helpers, used by every part of the program.
 #pragma once
 
 #include "platform/platform.h"
@@ -8,13 +8,6 @@ enum {
     COMMAND_RANDOM_READ = 1006,  // "ランダム詠唱(&R)": checked while random reading is on
     ITEM_READ_BUTTON = 1101,
 };
-
-// The open adjustment windows (volume, pitch, speed), null when closed.
-extern WindowHandle g_adjustment_windows[3];
-// The preview buttons of the adjustment windows: plays the lower verse (simonoku true) or the upper
-// verse of the pair the reading is about to play, as the tables are now. Set at start-up to the
-// reading's preview; null plays nothing.
-extern void (*g_press_preview)(bool simonoku);
 
 // The read button's text ("詠む" or "中断").
 void set_read_button_text(const char* text);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/export_running.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_set_file.h"
@@ -15,6 +14,7 @@
 #include "cards/kimariji_text.h"
 
 WindowHandle g_set_editor;
+bool (*g_set_changes_refused)();
 std::vector<Fudaset> g_edit_sets;
 int32_t g_edit_selection = -1;
 int32_t g_edit_default_index = 0;
@@ -281,9 +281,9 @@ static void close_editor(WindowHandle dialog)
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
 {
-    // A running export reads the active cards and the position from its own thread; the editor
-    // stays open so that OK can be pressed again when it has ended.
-    if (g_export_running) {
+    // A running export leaves the reading its own order of the cards it took when it ends; the
+    // editor stays open so that OK can be pressed again then.
+    if (g_set_changes_refused && g_set_changes_refused()) {
         message_box(dialog, "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．", "エラー",
                     BOX_OK);
         return;

@@ -1,6 +1,17 @@
-// The main window's title: the reading position, the size of the active card set and its title.
+// The main window's title: the reading position, the size of the active card set and its title,
+// after the text of a countdown while one runs (the memorisation time before a match shows
+// "暗記 14:59" there). Shown from the window's thread only.
 #pragma once
 
-// Shows "ひなれこた ( position / InSetCount ) <active set title>" as the main window's caption,
-// then asks each open adjustment window to refresh, in the order volume, pitch, speed.
+// Shows "ひなれこた ( position / InSetCount ) <active set title>" as the main window's caption
+// (after the countdown text and a space while a countdown runs), then calls g_title_shown.
 void update_title(int position);
+// Sets the countdown text ("" for none) and shows the caption again with the last title.
+void set_title_countdown(const char* text);
+
+// Called after each title update_title shows: the open adjustment windows refresh, since the pair
+// the reading is about to play may have changed. Set at start-up; null: nothing.
+extern void (*g_title_shown)();
+
+// No title and no countdown (tests).
+void reset_window_title();

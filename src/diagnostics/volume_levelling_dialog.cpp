@@ -11,9 +11,10 @@
 #include <thread>
 
 #include "base/current_voice.h"
-#include "base/export_running.h"
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
+#include "reading/export.h"
+#include "settings/adjustment_window.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";

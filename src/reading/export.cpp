@@ -28,8 +28,11 @@
 
 std::atomic<int> g_export_cancel{0};
 ExportSettings g_export_settings;
+bool g_export_running = false;
 WindowHandle g_export_dialog = nullptr;
 void (*g_export_progress_hook)(int64_t counter) = nullptr;
+
+bool export_running() { return g_export_running; }
 std::atomic<int64_t> g_export_progress_counter{0};
 std::atomic<int64_t> g_export_progress_total{0};
 // A progress notice is posted and not yet shown: the worker posts no other meanwhile. A file is

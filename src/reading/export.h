@@ -8,7 +8,6 @@
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
-#include "base/export_running.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "platform/platform.h"
@@ -24,6 +23,13 @@ struct ExportSettings {
 };
 
 extern ExportSettings g_export_settings;
+// True while an export runs (from its start on the window's thread to its end there): the window
+// refuses what a player cannot do behind the export's modal window (a step, a preview, the menus,
+// the adjustment windows' input, the card set editor's OK, the levelling). Read and written on the
+// window's thread only; the worker never looks at it.
+extern bool g_export_running;
+// The same, for the windows below the reading that ask through a seam of their own.
+bool export_running();
 // Set to 1 by the stop confirmation; the worker looks between files.
 extern std::atomic<int> g_export_cancel;
 // The export dialog, whose title shows the progress (null: not shown).

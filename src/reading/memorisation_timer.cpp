@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/export_running.h"
 #include "base/main_window.h"
 #include "base/settings.h"
-#include "base/title_countdown.h"
+#include "cards/window_title.h"
 #include "platform/platform.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"

@@ -1,7 +1,7 @@
 #include "reading/preview.h"
 
-#include "base/export_running.h"
 #include "cards/reading_order.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"

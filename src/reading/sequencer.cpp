@@ -98,12 +98,6 @@ void press_read()
 
 void finish_reading()
 {
-    // A step under way while an export runs (its start ends the one under way, so none should
-    // be) ends here as a stop: the export replaces the order it reads.
-    if (g_export_running) {
-        stop_step();
-        return;
-    }
     // The upper verse of the next position has been heard: it is the position read last now.
     // Unless the cards changed while it was read (the card set editor stays open beside the
     // reading, and a step can start under the read-by-kimariji and karafuda windows): the change
@@ -150,11 +144,6 @@ void on_timer(int id)
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.
         if (g_playback_state != ReadingSimonoku) return;
-        // Nothing plays while an export runs.
-        if (g_export_running) {
-            stop_step();
-            return;
-        }
         play_step();
     }
 }

@@ -6,12 +6,24 @@
 #include <cstdio>
 #include <string>
 
-#include "base/export_running.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+
+WindowHandle g_adjustment_windows[ADJUSTMENT_KINDS];
+void (*g_press_preview)(bool simonoku);
+bool (*g_adjustment_input_refused)();
+
+// Whether the windows act on nothing now.
+static bool input_refused() { return g_adjustment_input_refused && g_adjustment_input_refused(); }
+
+void refresh_adjustment_windows()
+{
+    for (WindowHandle window : g_adjustment_windows)
+        if (window) send_refresh(window);
+}
 
 // What differs between the three kinds.
 struct AdjustmentKindSettings {
@@ -139,7 +151,7 @@ void adjustment_window_init(WindowHandle window, AdjustmentKind kind)
     set_window_text(window, settings.caption);
     set_item_text(window, ADJUST_GROUP, settings.group_title);
     g_saved_copies[kind] = g_working_tables[kind];
-    if (g_export_running) return;
+    if (input_refused()) return;
     fill_card_list(window);
     adjustment_window_refresh(window, kind);
 }
@@ -160,7 +172,7 @@ static void select_card(WindowHandle window, const char* kimariji)
 
 void adjustment_window_refresh(WindowHandle window, AdjustmentKind kind)
 {
-    if (!valid_kind(kind) || g_export_running) return;
+    if (!valid_kind(kind) || input_refused()) return;
     choose_next_position();
     int32_t lower = (int32_t)card_row(g_reading_position);
     int32_t upper = (int32_t)card_row(g_next_position);
@@ -190,7 +202,7 @@ void adjustment_window_refresh(WindowHandle window, AdjustmentKind kind)
 
 void adjustment_window_scroll(WindowHandle window, AdjustmentKind kind, int scroll_bar, int request)
 {
-    if (!valid_kind(kind) || g_export_running) return;
+    if (!valid_kind(kind) || input_refused()) return;
     if (scroll_bar != ADJUST_LOWER_SCROLL && scroll_bar != ADJUST_UPPER_SCROLL) return;
     bool lower = scroll_bar == ADJUST_LOWER_SCROLL;
     int edit = lower ? ADJUST_LOWER_VALUE : ADJUST_UPPER_VALUE;
@@ -281,7 +293,7 @@ static void close_window(WindowHandle window, AdjustmentKind kind)
 
 void adjustment_window_command(WindowHandle window, AdjustmentKind kind, int id, int notification)
 {
-    if (!valid_kind(kind) || g_export_running) return;
+    if (!valid_kind(kind) || input_refused()) return;
     if (id == ADJUST_LOWER_VALUE || id == ADJUST_UPPER_VALUE) {
         if (notification == ADJUST_EDIT_CHANGED) store_edit_value(window, kind, id);
         return;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/app_paths.h"
-#include "base/export_running.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_set_editor.h"
@@ -16,6 +15,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/export.h"
 #include "settings/config_file.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

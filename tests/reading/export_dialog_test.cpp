@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/app_paths.h"
-#include "base/title_countdown.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"

@@ -9,12 +9,12 @@
 
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
-#include "base/export_running.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
 #include "reading/sequencer.h"

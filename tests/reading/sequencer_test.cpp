@@ -524,10 +524,11 @@ TEST(Sequencer, NothingStartsWhileAnExportRuns)
     }
 }
 
-// A step already under way when an export's worker starts never prepares or plays a clip on the
-// window's thread: neither when its start delay expires, nor when its upper verse ends (which
-// would prepare the next pair and move the position the worker owns). It ends as a stop would.
-TEST(Sequencer, AStepUnderWayWhenAnExportStartsTouchesNoClip)
+// A step already under way when an export starts ends there as a stop would: neither its start
+// delay's expiry nor the end notice of its upper verse, already on their way to the window, plays
+// or prepares a clip, moves the position or saves it (the export leaves the order and position of
+// its last game).
+TEST(Sequencer, AStepUnderWayWhenAnExportStartsEndsThere)
 {
     enum When { AT_THE_START_DELAY, AT_THE_END_OF_THE_UPPER_VERSE };
     for (When when : {AT_THE_START_DELAY, AT_THE_END_OF_THE_UPPER_VERSE}) {
@@ -541,12 +542,11 @@ TEST(Sequencer, AStepUnderWayWhenAnExportStartsTouchesNoClip)
         ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
         size_t writes = headless_wave_writes().size();
         int opens = headless_wave_opens();
-        g_export_running = true;
+        end_reading_for_export();
         if (when == AT_THE_START_DELAY)
-            fire_timer(TIMER_START_DELAY);
+            on_timer(TIMER_START_DELAY);
         else
-            finish_wave_buffer();
-        g_export_running = false;
+            deliver_wave_notices();
         EXPECT_EQ(headless_wave_writes().size(), writes);
         EXPECT_EQ(headless_wave_opens(), opens);
         EXPECT_TRUE(headless_shown_boxes().empty());

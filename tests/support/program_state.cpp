@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
@@ -10,6 +11,7 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "cards/window_title.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
@@ -17,6 +19,7 @@
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
+#include "settings/adjustment_window.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
@@ -37,7 +40,8 @@ std::string reset_program_state(const std::string& folder)
     reset_wave_output();
     g_export_running = false;
     g_export_cancel = 0;
-    g_press_preview = press_preview;
+    reset_window_title();
+    connect_seams();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});

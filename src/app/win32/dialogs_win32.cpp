@@ -3,6 +3,7 @@
 
 #include "base/main_window.h"
 #include "cards/card_set_editor.h"
+#include "settings/adjustment_window.h"
 
 struct PlainDialogRules {
     void (*init)(WindowHandle);

@@ -13,7 +13,6 @@
 #include "app/program.h"
 #include "app/voices.h"
 #include "app/win32/dialogs_win32.h"
-#include "base/title_countdown.h"
 #include "cards/card_sets.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
@@ -108,10 +107,6 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
         if (header >= 0) on_wave_done(header);
         return FALSE;
     }
-    case WM_REFRESH:
-        // A title shown from another thread (an export's worker).
-        show_main_title_again();
-        return TRUE;
     case WM_DROPFILES:
         on_drop_files(window, (HDROP)wparam);
         return FALSE;

@@ -1,3 +1,0 @@
-#include "base/export_running.h"
-
-std::atomic<bool> g_export_running{false};
