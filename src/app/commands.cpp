@@ -1,6 +1,6 @@
 #include "app/commands.h"
 
-#include "app/karafuda_command.h"
+#include "app/karafuda_dialog.h"
 #include "app/program.h"
 #include "app/voices.h"
 #include "base/main_window.h"

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/karafuda_command.h"
+#include "app/karafuda_dialog.h"
 #include "app/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
-#include "cards/card_set_editor.h"
+#include "cards/card_set_dialog.h"
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -22,7 +22,7 @@
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/wave_output.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
 

@@ -8,7 +8,7 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "platform/platform.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 
 void scan_yomite_folders()

@@ -47,8 +47,6 @@ bool build_app_paths(const char* exe_file_name)
         ok = format_path(paths.order_path, "%s\\yomilist.txt", base) &&
              format_path(paths.config_path, "%s\\config.txt", base) &&
              format_path(paths.position_path, "%s\\yominum.txt", base) &&
-             format_path(paths.temp_wav_path, "%s\\hinarekota_temp.wav", base) &&
-             format_path(paths.temp_wav_path_2, "%s\\hinarekota_temp_2.wav", base) &&
              format_path(paths.log_path, "%s\\hinarekota_log.txt", base);
     }
     g_app_paths = ok ? paths : AppPaths{};

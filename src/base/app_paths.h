@@ -8,8 +8,6 @@ struct AppPaths {
     char order_path[PATH_SIZE];       // yomilist.txt
     char config_path[PATH_SIZE];      // config.txt
     char position_path[PATH_SIZE];    // yominum.txt
-    char temp_wav_path[PATH_SIZE];    // hinarekota_temp.wav
-    char temp_wav_path_2[PATH_SIZE];  // hinarekota_temp_2.wav
     char log_path[PATH_SIZE];         // hinarekota_log.txt
 };
 

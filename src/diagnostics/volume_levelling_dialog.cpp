@@ -14,7 +14,7 @@
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
 #include "reading/export.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";

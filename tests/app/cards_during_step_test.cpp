@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/karafuda_command.h"
+#include "app/karafuda_dialog.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
-#include "cards/card_set_editor.h"
+#include "cards/card_set_dialog.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_dialog.h"

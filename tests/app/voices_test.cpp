@@ -16,7 +16,7 @@
 #include "base/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"
 #include "support/system_names.h"

@@ -351,7 +351,7 @@ TEST(ClipPreparation, ADecoderFailureLeavesTheBufferAbsentAndIsTriedAgain)
         EXPECT_EQ(box.owner, TEST_MAIN_WINDOW);
         EXPECT_EQ(box.style, (unsigned)BOX_OK);
     }
-    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+    EXPECT_FALSE(temp_wav_left());
     // The lower verse has nothing in front of it to shorten its pause.
     prepare_clip(g_live_pair, 0, SIMONOKU);
     EXPECT_NE(g_live_pair.simonoku.data, nullptr);
@@ -373,7 +373,7 @@ TEST(ClipPreparation, ARecordingWithoutSoundIsStillPrepared)
     prepare_clip(g_live_pair, 1, SIMONOKU);
     ASSERT_NE(g_live_pair.simonoku.data, nullptr);
     EXPECT_EQ(g_live_pair.simonoku.length, 44100 - lead - 2);
-    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+    EXPECT_FALSE(temp_wav_left());
 }
 
 TEST(ClipPreparation, ALeadMeasuredInAnotherFormatNeverShrinksTheLowerVerseBelowItsRecording)
@@ -430,7 +430,7 @@ TEST(ClipPreparation, AClipTooLongAfterItsAdjustmentsIsNotPrepared)
         prepare_clip(g_live_pair, 1, KAMINOKU);
         EXPECT_EQ(g_live_pair.kaminoku.data != nullptr, c.prepared);
         EXPECT_TRUE(headless_shown_boxes().empty());
-        EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+        EXPECT_FALSE(temp_wav_left());
         // The lower verse that follows is prepared as usual.
         prepare_clip(g_live_pair, 0, SIMONOKU);
         EXPECT_NE(g_live_pair.simonoku.data, nullptr);
@@ -646,7 +646,7 @@ TEST(ClipPreparation, AnyValueInTheTablesGivesASaneClipOrNone)
             start_with("extreme", recording);
             expect_outcome(c.outcome, prepare_with(c.kind, c.value), zero);
             EXPECT_TRUE(headless_shown_boxes().empty());
-            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+            EXPECT_FALSE(temp_wav_left());
             // Nothing of it stays behind: back at 0 the pair is as it always was.
             expect_outcome(AS_AT_ZERO, prepare_with(c.kind, 0), zero);
         }

@@ -359,8 +359,8 @@ TEST(PreludeRepeat, AFailedSecondDecodeLeavesNoBufferAndNoFile)
             ASSERT_EQ(headless_shown_boxes().size(), (size_t)attempt);
             EXPECT_EQ(headless_shown_boxes().back().text, "oggファイルの読み込み失敗");
             EXPECT_EQ(headless_shown_boxes().back().caption, "");
-            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
-            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path_2));
+            EXPECT_FALSE(temp_wav_left());
+            EXPECT_FALSE(temp_wav_left());
         }
         // The other buffer and the next card's lower verse are untouched by it.
         EXPECT_NE(g_live_pair.kaminoku.data, nullptr);
@@ -397,8 +397,8 @@ TEST(PreludeRepeat, AnyValueGivesASaneBufferOrNone)
                 EXPECT_LE(bytes.size(), (size_t)g_live_pair.simonoku.length);
             }
             EXPECT_TRUE(headless_shown_boxes().empty());
-            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
-            EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path_2));
+            EXPECT_FALSE(temp_wav_left());
+            EXPECT_FALSE(temp_wav_left());
         }
     }
 }

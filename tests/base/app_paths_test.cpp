@@ -25,25 +25,25 @@ TEST(AppPaths, FolderIsTheExecutableNameCutAtItsLastRealBackslash)
         EXPECT_EQ(u8(g_app_paths.order_path), u8(std::string(c.base) + "\\yomilist.txt"));
     }
     build_app_paths("D:\\k\\x.exe");
-    const char* expected[] = {"D:\\k\\yomilist.txt",        "D:\\k\\config.txt",         "D:\\k\\yominum.txt",
-                              "D:\\k\\hinarekota_temp.wav", "D:\\k\\hinarekota_temp_2.wav", "D:\\k\\hinarekota_log.txt"};
-    const char* actual[] = {g_app_paths.order_path,    g_app_paths.config_path,     g_app_paths.position_path,
-                            g_app_paths.temp_wav_path, g_app_paths.temp_wav_path_2, g_app_paths.log_path};
-    for (int i = 0; i < 6; i++) EXPECT_STREQ(actual[i], expected[i]);
+    const char* expected[] = {"D:\\k\\yomilist.txt", "D:\\k\\config.txt", "D:\\k\\yominum.txt",
+                              "D:\\k\\hinarekota_log.txt"};
+    const char* actual[] = {g_app_paths.order_path, g_app_paths.config_path, g_app_paths.position_path,
+                            g_app_paths.log_path};
+    for (int i = 0; i < 4; i++) EXPECT_STREQ(actual[i], expected[i]);
 }
 
 TEST(AppPaths, APathThatDoesNotFitIsRefusedNeverCut)
 {
-    // A folder of 240 bytes fits, but "\hinarekota_temp_2.wav" after it does not.
-    std::string folder = "C:\\" + std::string(237, 'a');
+    // A folder of 241 bytes fits, but "\hinarekota_log.txt" after it does not.
+    std::string folder = "C:\\" + std::string(238, 'a');
     EXPECT_FALSE(build_app_paths((folder + "\\x.exe").c_str()));
     EXPECT_STREQ(g_app_paths.base_dir, "");
-    EXPECT_STREQ(g_app_paths.temp_wav_path_2, "");
+    EXPECT_STREQ(g_app_paths.log_path, "");
     EXPECT_FALSE(build_app_paths(std::string(300, 'b').c_str()));
 
-    std::string fits = "C:\\" + std::string(230, 'a');  // 233 + 22 + 1 bytes
+    std::string fits = "C:\\" + std::string(237, 'a');  // 240 + 19 + 1 bytes
     EXPECT_TRUE(build_app_paths((fits + "\\x.exe").c_str()));
-    EXPECT_EQ(std::string(g_app_paths.temp_wav_path_2), fits + "\\hinarekota_temp_2.wav");
+    EXPECT_EQ(std::string(g_app_paths.log_path), fits + "\\hinarekota_log.txt");
 
     char out[PATH_SIZE];
     EXPECT_FALSE(format_path(out, "%s\\%s", std::string(250, 'c').c_str(), "yomilist.txt"));

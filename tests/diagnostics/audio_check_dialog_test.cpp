@@ -58,8 +58,8 @@ protected:
     {
         EXPECT_EQ(g_current_yomite, 1);
         EXPECT_EQ(g_clip_prefix, "tv");
-        EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
-        EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path_2));
+        EXPECT_FALSE(temp_wav_left());
+        EXPECT_FALSE(temp_wav_left());
         EXPECT_TRUE(headless_shown_boxes().empty());
         EXPECT_FALSE(headless_dialog_ended(WINDOW));
     }

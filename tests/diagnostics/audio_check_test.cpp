@@ -127,7 +127,7 @@ TEST_F(AudioCheck, ACompleteVoiceHasAnEntryPerFileAndNoErrors)
     // The active voice and its prefix are as before; no temporary file and no box remain.
     EXPECT_EQ(g_current_yomite, 0);
     EXPECT_EQ(g_clip_prefix, "now");
-    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+    EXPECT_FALSE(temp_wav_left());
     EXPECT_TRUE(headless_shown_boxes().empty());
 }
 
@@ -199,9 +199,9 @@ TEST_F(AudioCheck, AVoiceWithoutAPreludeFileIsCheckedUnderTheCurrentPrefix)
 
 TEST_F(AudioCheck, AStaleTemporaryFileIsNotTakenForADecodedClip)
 {
-    // A temporary WAV file left behind (say by a crash) must not pass for the broken prelude.
+    // A temporary WAV file left behind by an earlier version must not pass for the broken prelude.
     PcmFormat format;
-    write_bytes(g_app_paths.temp_wav_path, make_wav(format, pcm16(sine(440, 12000, 22050, 2205))));
+    write_bytes(std::string(g_app_paths.base_dir) + "\\hinarekota_temp.wav", make_wav(format, pcm16(sine(440, 12000, 22050, 2205))));
     write_text(clip(0, 2), "not audio");
     CheckRun run = check(1);
 
@@ -222,7 +222,7 @@ TEST_F(AudioCheck, AFailureHalfWayLeavesTheReadingItsVoice)
                  std::bad_alloc);
     EXPECT_EQ(g_current_yomite, 0);
     EXPECT_EQ(g_clip_prefix, "now");
-    EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+    EXPECT_FALSE(temp_wav_left());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "reading/export.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

@@ -342,7 +342,7 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameO
         if (c.remove_prelude) {
             EXPECT_FALSE(file_exists(g_app_paths.order_path)) << "no game was shuffled";
         }
-        EXPECT_FALSE(file_exists(g_app_paths.temp_wav_path));
+        EXPECT_FALSE(temp_wav_left());
     }
 }
 

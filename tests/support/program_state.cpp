@@ -19,7 +19,7 @@
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ogg_writer.h"
+#include "base/app_paths.h"
 #include "platform/platform.h"
 
 const std::string& scratch_dir()
@@ -71,6 +72,12 @@ bool file_exists(const std::string& path)
     FILE* f = open_file(path.c_str(), "rb");
     if (f) fclose(f);
     return f != nullptr;
+}
+
+bool temp_wav_left()
+{
+    const std::string base = g_app_paths.base_dir;
+    return file_exists(base + "\\hinarekota_temp.wav") || file_exists(base + "\\hinarekota_temp_2.wav");
 }
 
 void put_u16(Bytes& b, uint32_t v)

@@ -25,6 +25,9 @@ Bytes bytes_of(const std::string& text);
 std::string text_of(const Bytes& bytes);
 Bytes read_bytes(const std::string& path);
 bool file_exists(const std::string& path);
+// Whether a temporary WAV file of the kind earlier versions wrote while reading
+// (hinarekota_temp.wav, hinarekota_temp_2.wav) lies in the program's folder.
+bool temp_wav_left();
 
 // Little-endian pieces for building files by hand.
 void put_u16(Bytes& b, uint32_t v);

@@ -2,8 +2,8 @@
 #include "app/win32/dialogs_win32.h"
 
 #include "base/main_window.h"
-#include "cards/card_set_editor.h"
-#include "settings/adjustment_window.h"
+#include "cards/card_set_dialog.h"
+#include "settings/adjustment_dialog.h"
 
 struct PlainDialogRules {
     void (*init)(WindowHandle);

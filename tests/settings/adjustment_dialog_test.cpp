@@ -17,7 +17,7 @@
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
-#include "settings/adjustment_window.h"
+#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

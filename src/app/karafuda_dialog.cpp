@@ -1,4 +1,4 @@
-#include "app/karafuda_command.h"
+#include "app/karafuda_dialog.h"
 
 #include <string>
 
