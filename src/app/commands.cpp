@@ -12,6 +12,7 @@
 #include "reading/memorisation_timer.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
+#include "reading/trial_reading.h"
 #include "settings/config_file.h"
 
 // 序歌の下の句を繰り返す: the setting follows the item's check mark and is kept in config.txt.
@@ -59,6 +60,7 @@ bool on_command(int id, int notification)
     case COMMAND_CHECK_VOICES:
     case COMMAND_SET_EDITOR:
     case COMMAND_KARAFUDA_OTHER:
+    case COMMAND_READING_SETTINGS:
         open_command_window(id);
         return false;
     case COMMAND_LEVEL_VOLUMES:
@@ -70,6 +72,9 @@ bool on_command(int id, int notification)
         return false;
     case COMMAND_PRELUDE_REPEAT:
         toggle_prelude_repeat();
+        return false;
+    case COMMAND_READ_AGAIN:
+        read_again();
         return false;
     }
     if (id >= COMMAND_KARAFUDA_NONE && id <= COMMAND_KARAFUDA_50) karafuda_command(id);

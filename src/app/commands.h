@@ -19,6 +19,8 @@ enum {
     COMMAND_MEMORISATION = 1016,   // メニュ › "暗記時間(&T)"
     COMMAND_PRELUDE_REPEAT = 1017, // 設定 › "序歌の下の句を繰り返す(&J)", checked while on
     COMMAND_LEVEL_VOLUMES = 1018,  // 読手 › "音量をそろえる(&L)": evens out the voice's loudness
+    COMMAND_READING_SETTINGS = 1019, // 設定 › "読み上げの設定(&T)...": the timing settings' window
+    COMMAND_READ_AGAIN = 1020,       // メニュ › "もう一度(&R)"; the R key
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

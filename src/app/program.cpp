@@ -21,10 +21,12 @@
 #include "reading/preview.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
+#include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
+#include "settings/reading_settings_dialog.h"
 
 // Tells the user that the program cannot run, in a box when one can be shown and in a line on
 // the standard error for whoever keeps a log of it, and gives the exit code that says so: a
@@ -56,6 +58,8 @@ void connect_seams()
     g_adjustment_input_refused = export_running;
     g_title_shown = refresh_adjustment_windows;
     g_set_changes_refused = export_running;
+    g_try_settings = try_reading_settings;
+    g_settings_applied = settings_changed;
 }
 
 int run_program()
@@ -107,6 +111,7 @@ int run_program()
     // The device may still be playing the buffers when the user quits during a reading.
     stop_wave_output();
     free_clip_buffers(g_live_pair);
+    free_clip_buffers(g_trial_pair);
     release_single_instance();
     return code;
 }

@@ -11,6 +11,11 @@ enum PlaybackState : int32_t {
     PreviewSimonoku = -2,
     // The memorisation timer's chime plays (no verse: the clip buffers are not on the device).
     Chime = 3,
+    // 試す of the reading settings window: a lower verse, the pause and an upper verse, from clips
+    // of their own, with the settings in the window.
+    Trying = 4,
+    // もう一度: the upper verse of the card read last, from clips of their own.
+    ReadingAgain = 5,
 };
 
 enum PlaybackMode : int32_t { Reading = 0, KaminokuOnly = 1, SimonokuOnly = 2 };

@@ -16,6 +16,23 @@
 // The count of card changes when the step under way started (see finish_reading).
 static uint32_t g_step_card_changes = 0;
 
+// The auto-read wait between two steps runs.
+static bool g_auto_read_waiting = false;
+
+// Stops the auto-read wait, if it runs.
+static void end_auto_read_wait()
+{
+    kill_timer(TIMER_AUTO_READ);
+    g_auto_read_waiting = false;
+}
+
+bool step_under_way()
+{
+    return g_playback_state == ReadingSimonoku || g_playback_state == ReadingKaminoku || g_auto_read_waiting;
+}
+
+void reset_sequencer() { g_auto_read_waiting = false; }
+
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;
 
@@ -61,14 +78,14 @@ void press_read()
     // No step starts while an export runs (its window is modal; a press from the joystick or a
     // pending auto-read only ends the auto-read chain).
     if (g_export_running) {
-        kill_timer(TIMER_AUTO_READ);
+        end_auto_read_wait();
         kill_timer(TIMER_START_DELAY);
         return;
     }
     // During the memorisation time a press only asks whether to stop it.
     if (memorisation_takes_press()) return;
     // A press cancels the start delay and the auto-read wait.
-    kill_timer(TIMER_AUTO_READ);
+    end_auto_read_wait();
     kill_timer(TIMER_START_DELAY);
     // During the preparation, the start delay or the lower verse a press stops the step.
     if (g_playback_state == ReadingSimonoku) {
@@ -114,6 +131,7 @@ void finish_reading()
         // unless preparing took longer.
         uint32_t wait = (uint32_t)g_settings.default_autoread;
         start_timer(TIMER_AUTO_READ, elapsed < wait ? wait - elapsed : 0);
+        g_auto_read_waiting = true;
     } else {
         g_playback_state = Idle;
         set_read_button_text("詠む");
@@ -124,7 +142,7 @@ void finish_reading()
 
 void end_step()
 {
-    kill_timer(TIMER_AUTO_READ);
+    end_auto_read_wait();
     kill_timer(TIMER_START_DELAY);
     stop_step();
 }
@@ -135,7 +153,7 @@ void on_timer(int id)
 {
     if (id == TIMER_AUTO_READ) {
         // The auto-read wait is over: the next step starts as a press would start it.
-        kill_timer(TIMER_AUTO_READ);
+        end_auto_read_wait();
         g_playback_state = Idle;
         press_read();
     } else if (id == TIMER_MEMORISATION) {
@@ -178,7 +196,10 @@ void on_wave_done(int header)
         break;
     case PreviewKaminoku:
     case PreviewSimonoku:
-        stop_wave_output();
+    case Trying:
+    case ReadingAgain:
+        // A preview, a try or a verse read again ends with its last verse.
+        if (wave_buffers_pending() == 0) stop_wave_output();
         break;
     case Idle:
     case Chime:

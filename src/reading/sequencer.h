@@ -21,6 +21,10 @@ void end_step();
 // Before an export's worker starts, on the window's thread: end_step (the reading stops while
 // its modal window is up, and the order it reads is replaced by the export's games).
 void end_reading_for_export();
+// Whether a step is under way: its start delay, its verses, or the auto-read wait after it.
+bool step_under_way();
+// No auto-read wait (start-up state; tests).
+void reset_sequencer();
 // A timer of the main window expired.
 void on_timer(int id);
 // The wave device finished (or returned) a buffer.

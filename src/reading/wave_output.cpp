@@ -11,7 +11,7 @@
 // Buffers of the current playback on the device whose notice has not come yet, and notices that
 // are still to come from playbacks already stopped. A reset returns every written buffer, each
 // with its notice, and those notices are queued before any notice of a later playback, so
-// counting is enough to tell them apart. Atomic because the export worker stops the output too.
+// counting is enough to tell them apart.
 static std::atomic<int> g_pending;
 static std::atomic<int> g_stale;
 // One frame of silence, played in place of a buffer with nothing in it (a frame of the widest
@@ -24,23 +24,25 @@ void reset_wave_output()
     g_stale = 0;
 }
 
-void open_wave_output(PlaybackMode mode)
+void open_wave_output(const ClipPair& pair, PlaybackMode mode)
 {
-    const PcmFormat& format = g_live_pair.device_format;
+    const PcmFormat& format = pair.device_format;
     if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
         fatal_error("エラー:Waveデバイスを開けません", nullptr);
-    queue_buffers(mode);
+    queue_buffers(pair, mode);
 }
 
-void queue_buffers(PlaybackMode mode)
+void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
+
+void queue_buffers(const ClipPair& pair, PlaybackMode mode)
 {
     struct Queued {
-        ClipBuffer* buffer;
+        const ClipBuffer* buffer;
         int header;
     };
-    Queued reading[] = {{&g_live_pair.simonoku, SIMONOKU_HEADER}, {&g_live_pair.kaminoku, KAMINOKU_HEADER}};
-    Queued kaminoku[] = {{&g_live_pair.kaminoku, KAMINOKU_HEADER}};
-    Queued simonoku[] = {{&g_live_pair.simonoku, SIMONOKU_HEADER}};
+    Queued reading[] = {{&pair.simonoku, SIMONOKU_HEADER}, {&pair.kaminoku, KAMINOKU_HEADER}};
+    Queued kaminoku[] = {{&pair.kaminoku, KAMINOKU_HEADER}};
+    Queued simonoku[] = {{&pair.simonoku, SIMONOKU_HEADER}};
     Queued* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
     int count = mode == Reading ? 2 : 1;
     for (int i = 0; i < count; i++) {
@@ -57,9 +59,9 @@ void queue_buffers(PlaybackMode mode)
         // frame of silence, far too short to hear: a device need not take an empty buffer, and
         // its notice must still come in its place in the sequence.
         if (length <= 0) {
-            int32_t frame = frame_size(g_live_pair.device_format.bits_per_sample, g_live_pair.device_format.channels);
+            int32_t frame = frame_size(pair.device_format.bits_per_sample, pair.device_format.channels);
             if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
-            fill_silence(g_silent_frame, (size_t)frame, g_live_pair.device_format.bits_per_sample);
+            fill_silence(g_silent_frame, (size_t)frame, pair.device_format.bits_per_sample);
             data = g_silent_frame;
             length = frame;
         }

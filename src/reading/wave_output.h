@@ -2,15 +2,18 @@
 // the current playback from those of a stopped one.
 #pragma once
 
+#include "audio/clip_preparation.h"
 #include "reading/playback_state.h"
 
-// Opens the device in the device format and queues the buffers of the mode (the caller has
-// stopped the output and set the state the notices will meet). A device that cannot be opened
-// is a fatal error.
+// Opens the device in the device format of the pair and queues its buffers of the mode (the
+// caller has stopped the output and set the state the notices will meet). A device that cannot
+// be opened is a fatal error. The pair must stay as it is until the playback is stopped.
+void open_wave_output(const ClipPair& pair, PlaybackMode mode);
+// The same with the reading's own clips.
 void open_wave_output(PlaybackMode mode);
 // Writes the buffers of the mode to the open device, in order, from each start offset to each
 // length; stops at the first absent buffer or refused write.
-void queue_buffers(PlaybackMode mode);
+void queue_buffers(const ClipPair& pair, PlaybackMode mode);
 // Sets Idle, then resets, unprepares and closes the device if one is open. The notices the reset
 // causes are ignored when they arrive.
 void stop_wave_output();

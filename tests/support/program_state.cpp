@@ -14,10 +14,12 @@
 #include "cards/window_title.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
+#include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
@@ -37,7 +39,10 @@ std::string reset_program_state(const std::string& folder)
     g_playback_state = Idle;
     reset_voices();
     reset_clip_pair(g_live_pair);
+    reset_clip_pair(g_trial_pair);
     reset_wave_output();
+    reset_sequencer();
+    reset_memorisation_timer();
     g_export_running = false;
     g_export_cancel = 0;
     reset_window_title();

@@ -175,5 +175,8 @@ void open_command_window(int command)
     case COMMAND_LEVEL_VOLUMES:
         run_volume_levelling_dialog();
         break;
+    case COMMAND_READING_SETTINGS:
+        run_reading_settings_dialog();
+        break;
     }
 }

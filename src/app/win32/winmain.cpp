@@ -1,5 +1,6 @@
 // The entry of the Windows program and its message loop.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -54,5 +55,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     GetStartupInfoW(&startup);
     int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
     set_program_instance(instance, show);
+    // The up-down controls of the reading settings window.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
     return run_program();
 }

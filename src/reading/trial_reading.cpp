@@ -1,0 +1,76 @@
+#include "reading/trial_reading.h"
+
+#include "base/current_voice.h"
+#include "base/main_window.h"
+#include "cards/card_table.h"
+#include "cards/reading_order.h"
+#include "platform/platform.h"
+#include "reading/export.h"
+#include "reading/memorisation_timer.h"
+#include "reading/playback_state.h"
+#include "reading/reading_clips.h"
+#include "reading/sequencer.h"
+#include "reading/wave_output.h"
+#include "settings/adjustments.h"
+
+ClipPair g_trial_pair;
+
+// Prepares a half of the card at the reading position into the trial pair with the settings;
+// false when it cannot be played (a recording that cannot be decoded is reported, as in a step).
+static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipHalf half)
+{
+    Voice voice = current_voice();
+    ReadingSource source = {g_reading_order, g_in_set_flags, voice, settings, g_working_tables};
+    ClipResult result = prepare_clip(g_trial_pair, source, position, half);
+    if (result == CLIP_DECODE_FAILED) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+    return result == CLIP_READY;
+}
+
+// Plays the trial pair's buffers of the mode in the state; a verse without a recording plays
+// nothing, and no notice will end it.
+static void play_trial(PlaybackState state, PlaybackMode mode)
+{
+    g_playback_state = state;
+    open_wave_output(g_trial_pair, mode);
+    if (wave_buffers_pending() == 0) stop_wave_output();
+}
+
+bool try_reading_settings(const Settings& settings)
+{
+    // The memorisation timer's chime is left to end by itself: the countdown waits for it.
+    if (g_export_running || step_under_way() || g_playback_state == Chime) return false;
+    if (g_playback_state == Trying) {
+        stop_wave_output();
+        return true;
+    }
+    // A preview or a verse read again ends here.
+    stop_wave_output();
+    // The upper verse first: the lower verse's pause is shortened by its lead. At the start of a
+    // game the card read last is the prelude, whose upper verse (when the voice has one) is
+    // already joined in front of its lower verse.
+    int32_t position = g_reading_position;
+    if (!prepare_trial_clip(settings, position == 0 ? -1 : position, KAMINOKU)) return true;
+    if (!prepare_trial_clip(settings, position, SIMONOKU)) return true;
+    play_trial(Trying, Reading);
+    return true;
+}
+
+void settings_changed()
+{
+    if (g_playback_state != Idle || step_under_way() || g_export_running) return;
+    choose_next_position();
+    if (g_next_position <= g_in_set_count) prepare_pair(g_reading_position, g_next_position);
+}
+
+bool read_again_available()
+{
+    return g_reading_position > 0 && !g_export_running && !step_under_way() && !memorisation_counting();
+}
+
+void read_again()
+{
+    if (!read_again_available()) return;
+    stop_wave_output();
+    if (!prepare_trial_clip(g_settings, g_reading_position, KAMINOKU)) return;
+    play_trial(ReadingAgain, KaminokuOnly);
+}

@@ -1,0 +1,31 @@
+// Verses played again outside the steps, from clips of their own, the position, the order and
+// the files untouched: 試す of the reading settings window and もう一度.
+#pragma once
+
+#include "audio/clip_preparation.h"
+#include "base/settings.h"
+
+// The clips of a try or a verse read again (the reading's own stay as they are, ready for the
+// next step). Only the window's thread uses it.
+extern ClipPair g_trial_pair;
+
+// 試す: plays, with `settings` in place of the program's, the lower verse of the card read last
+// (the prelude's at the start of a game), the pause, then the upper verse of that same card (at
+// the start of a game: the prelude's upper verse when the voice has one), so that the pause is
+// heard without revealing a card still to come. Pressed while a try plays, it only stops it. It
+// ends a preview or a verse read again; nothing happens during a step, an export or the
+// memorisation timer's chime (false then).
+bool try_reading_settings(const Settings& settings);
+
+// After the settings changed (the reading settings window's OK): the clips of the next step are
+// prepared again at once when the reading is idle, so that the next press reads with the new
+// values without delay. During a step, a preview or a try, the next press prepares them.
+void settings_changed();
+
+// Whether もう一度 can be used now: a card has been read in this game, and no step, memorisation
+// time or export is under way.
+bool read_again_available();
+// もう一度: plays the upper verse of the card read last once more, with its fade-in, then stops; the
+// next press goes on as if nothing had happened. A press while it plays starts it again. Nothing
+// when read_again_available is false.
+void read_again();

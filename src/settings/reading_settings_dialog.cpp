@@ -1,0 +1,237 @@
+#include "settings/reading_settings_dialog.h"
+
+#include <cstdio>
+
+#include "settings/config_file.h"
+
+enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };
+
+const ReadingSettingRow READING_SETTING_ROWS[READING_SETTINGS_ROWS] = {
+    {"MA_SIMONOKU", "下の句と上の句の間", "秒", 2, 0, 1000, 1},
+    {"BUTTON_TO_READ", "ボタンから読み始めまで", "秒", 1, 0, 100, 1},
+    {"DEFAULT_AUTOREAD", "自動詠唱の間", "ミリ秒", 0, 0, 60000, 100},
+    {"KAMINOKU_FADEIN", "上の句のフェードイン", "秒", 2, 0, 200, 1},
+    {"SIMONOKU_FADEOUT", "下の句のフェードアウト", "秒", 2, 0, 200, 1},
+    {"THRESHOLD", "無音とみなす大きさ", "", 3, 1, 200, 1},
+};
+
+bool (*g_try_settings)(const Settings& settings);
+void (*g_settings_applied)();
+
+// The texts the edits showed when the window opened: a row whose text is still the same is left
+// as it is, even when config.txt holds its value with more decimal places than the window shows.
+static std::string g_opening_texts[READING_SETTINGS_ROWS];
+
+// 10 to the power of the row's decimals.
+static int32_t scale_of(const ReadingSettingRow& row)
+{
+    int32_t scale = 1;
+    for (int i = 0; i < row.decimals; i++) scale *= 10;
+    return scale;
+}
+
+// The setting of row i in `settings`, in units of the row (rounded to the nearest).
+static int32_t units_of(const Settings& settings, int i)
+{
+    double value = 0;
+    switch (i) {
+    case 0: value = settings.ma_simonoku; break;
+    case 1: value = settings.button_to_read; break;
+    case 2: return settings.default_autoread;
+    case 3: value = settings.kaminoku_fadein; break;
+    case 4: value = settings.simonoku_fadeout; break;
+    case 5: value = settings.threshold; break;
+    }
+    double units = value * scale_of(READING_SETTING_ROWS[i]);
+    if (!(units > -2e9 && units < 2e9)) return units > 0 ? INT32_MAX : INT32_MIN;
+    return (int32_t)(units < 0 ? units - 0.5 : units + 0.5);
+}
+
+// Sets the setting of row i in `settings` to a value in units of the row.
+static void set_units(Settings& settings, int i, int32_t units)
+{
+    double value = (double)units / scale_of(READING_SETTING_ROWS[i]);
+    switch (i) {
+    case 0: settings.ma_simonoku = value; break;
+    case 1: settings.button_to_read = value; break;
+    case 2: settings.default_autoread = units; break;
+    case 3: settings.kaminoku_fadein = value; break;
+    case 4: settings.simonoku_fadeout = value; break;
+    case 5: settings.threshold = value; break;
+    }
+}
+
+// The value of a digit at `at` (half-width, or full-width: 0x82 0x4F..0x58) and its size in
+// bytes; -1 for anything else.
+static int digit_at(const std::string& text, size_t at, size_t* size)
+{
+    unsigned char c = (unsigned char)text[at];
+    *size = 1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c == 0x82 && at + 1 < text.size()) {
+        *size = 2;
+        unsigned char second = (unsigned char)text[at + 1];
+        if (second >= 0x4F && second <= 0x58) return second - 0x4F;
+    }
+    return -1;
+}
+
+// The size of the blank (space, tab, full-width space) or decimal point ("." or "．") at `at`,
+// or 0.
+static size_t blank_at(const std::string& text, size_t at)
+{
+    unsigned char c = (unsigned char)text[at];
+    if (c == ' ' || c == '\t') return 1;
+    if (c == 0x81 && at + 1 < text.size() && (unsigned char)text[at + 1] == 0x40) return 2;
+    return 0;
+}
+static size_t point_at(const std::string& text, size_t at)
+{
+    unsigned char c = (unsigned char)text[at];
+    if (c == '.') return 1;
+    if (c == 0x81 && at + 1 < text.size() && (unsigned char)text[at + 1] == 0x44) return 2;
+    return 0;
+}
+
+bool read_setting_value(const ReadingSettingRow& row, const std::string& text, int32_t* units)
+{
+    size_t at = 0, size;
+    while (at < text.size() && (size = blank_at(text, at)) > 0) at += size;
+    int64_t value = 0;
+    int digits = 0, decimals = -1;
+    int digit;
+    for (; at < text.size(); at += size) {
+        if (decimals < 0 && (size = point_at(text, at)) > 0) {
+            decimals = 0;
+            continue;
+        }
+        if ((digit = digit_at(text, at, &size)) < 0) break;
+        if (decimals >= 0 && ++decimals > row.decimals) return false;
+        value = value * 10 + digit;
+        // Past the largest range: a huge number is out of range, never wrapped round.
+        if (value > 1000000000) return false;
+        digits++;
+    }
+    while (at < text.size() && (size = blank_at(text, at)) > 0) at += size;
+    if (digits == 0 || at != text.size()) return false;
+    for (int i = decimals < 0 ? 0 : decimals; i < row.decimals; i++) value *= 10;
+    if (value < row.minimum || value > row.maximum) return false;
+    *units = (int32_t)value;
+    return true;
+}
+
+std::string setting_value_text(const ReadingSettingRow& row, int32_t units)
+{
+    char text[32];
+    int32_t scale = scale_of(row);
+    if (row.decimals == 0)
+        snprintf(text, sizeof text, "%d", (int)units);
+    else
+        snprintf(text, sizeof text, "%s%d.%0*d", units < 0 ? "-" : "", (int)((units < 0 ? -(int64_t)units : units) / scale),
+                 row.decimals, (int)((units < 0 ? -(int64_t)units : units) % scale));
+    return text;
+}
+
+// The message for a value of the row that cannot be taken.
+static std::string refusal(const ReadingSettingRow& row)
+{
+    std::string range = setting_value_text(row, row.minimum) + "から" + setting_value_text(row, row.maximum);
+    std::string kind = row.decimals == 0 ? "までの整数" : "までの数";
+    std::string detail;
+    if (row.decimals > 0) detail = "小数点以下" + std::to_string(row.decimals) + "桁まで";
+    if (row.unit[0]) detail = detail.empty() ? row.unit : std::string(row.unit) + "、" + detail;
+    return "「" + std::string(row.name) + "」(" + row.key + ")は、" + range + kind + "で入力してください" +
+           (detail.empty() ? "" : "(" + detail + ")") + "。";
+}
+
+// Reads every row into `settings` (the program's settings with the window's values); at the first
+// row that cannot be read, tells the player and gives false.
+static bool read_rows(WindowHandle dialog, Settings* settings)
+{
+    *settings = g_settings;
+    for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
+        std::string text;
+        int32_t units = 0;
+        if (!item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, &text)) text = "\x01";
+        // An unchanged row keeps the setting exactly as it is.
+        if (text == g_opening_texts[i]) continue;
+        if (!read_setting_value(READING_SETTING_ROWS[i], text, &units)) {
+            message_box(dialog, refusal(READING_SETTING_ROWS[i]).c_str(), "エラー", BOX_OK);
+            return false;
+        }
+        set_units(*settings, i, units);
+    }
+    return true;
+}
+
+void reading_settings_init(WindowHandle dialog)
+{
+    for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
+        g_opening_texts[i] = setting_value_text(READING_SETTING_ROWS[i], units_of(g_settings, i));
+        set_item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, g_opening_texts[i].c_str());
+    }
+}
+
+void reading_settings_spin(WindowHandle dialog, int spin, int delta)
+{
+    int i = spin - READING_SETTINGS_FIRST_SPIN;
+    if (i < 0 || i >= READING_SETTINGS_ROWS) return;
+    const ReadingSettingRow& row = READING_SETTING_ROWS[i];
+    int edit = READING_SETTINGS_FIRST_VALUE + i;
+    std::string text;
+    int32_t units = 0;
+    if (!item_text(dialog, edit, &text) || !read_setting_value(row, text, &units)) {
+        units = units_of(g_settings, i);
+        if (units < row.minimum) units = row.minimum;
+        if (units > row.maximum) units = row.maximum;
+    }
+    int64_t moved = (int64_t)units + (int64_t)delta * row.step;
+    if (moved < row.minimum) moved = row.minimum;
+    if (moved > row.maximum) moved = row.maximum;
+    set_item_text(dialog, edit, setting_value_text(row, (int32_t)moved).c_str());
+}
+
+// OK: the changed rows become the program's settings and their lines of config.txt; a value that
+// cannot be taken keeps the window open.
+static void apply(WindowHandle dialog)
+{
+    Settings settings;
+    if (!read_rows(dialog, &settings)) return;
+    bool changed = false, saved = true;
+    for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
+        std::string text;
+        if (!item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, &text) || text == g_opening_texts[i]) continue;
+        const ReadingSettingRow& row = READING_SETTING_ROWS[i];
+        int32_t units = units_of(settings, i);
+        set_units(g_settings, i, units);
+        changed = true;
+        if (!save_setting(row.key, setting_value_text(row, units))) saved = false;
+    }
+    end_dialog(dialog, DIALOG_OK);
+    if (!saved) message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+    if (changed && g_settings_applied) g_settings_applied();
+}
+
+// 試す: the window's values, not yet applied, are tried by the reading.
+static void try_values(WindowHandle dialog)
+{
+    Settings settings;
+    if (!read_rows(dialog, &settings)) return;
+    if (g_try_settings && !g_try_settings(settings))
+        message_box(dialog, "読み上げの途中では試せません。", "エラー", BOX_OK);
+}
+
+void reading_settings_command(WindowHandle dialog, int id, int)
+{
+    switch (id) {
+    case DIALOG_OK:
+        apply(dialog);
+        break;
+    case DIALOG_CANCEL:
+        end_dialog(dialog, DIALOG_CANCEL);
+        break;
+    case READING_SETTINGS_TRY:
+        try_values(dialog);
+        break;
+    }
+}

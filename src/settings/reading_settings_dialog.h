@@ -1,0 +1,55 @@
+// The rules of the 読み上げの設定 window (設定 menu, template 114): the timing settings a player
+// tunes, each typed or stepped with its up-down control, tried with 試す before they are applied,
+// and applied by OK at once and written into config.txt (only the lines of the changed keys).
+// Cancel changes nothing. The window is modal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/settings.h"
+#include "platform/platform.h"
+
+enum {
+    READING_SETTINGS_ROWS = 6,
+    READING_SETTINGS_FIRST_VALUE = 1611,  // the edit of row i is 1611 + i
+    READING_SETTINGS_FIRST_SPIN = 1621,   // its up-down control 1621 + i
+    READING_SETTINGS_TRY = 1631,          // "試す"
+};
+
+// A setting of the window: its config.txt key, its name in the window and its messages, its unit,
+// and its range and step in units of its last decimal place (0.01 s for MA_SIMONOKU).
+struct ReadingSettingRow {
+    const char* key;
+    const char* name;
+    const char* unit;
+    int decimals;
+    int32_t minimum, maximum, step;
+};
+// In the order of the window: MA_SIMONOKU, BUTTON_TO_READ, DEFAULT_AUTOREAD, KAMINOKU_FADEIN,
+// SIMONOKU_FADEOUT, THRESHOLD.
+extern const ReadingSettingRow READING_SETTING_ROWS[READING_SETTINGS_ROWS];
+
+// Reads a typed value of the row in units of its last decimal place: blanks (half- or full-width)
+// around it, half- or full-width digits, one decimal point ("." or "．") followed by no more
+// decimal places than the row shows. false for anything else (empty, a sign, letters, more
+// decimals) and for a value outside the row's range.
+bool read_setting_value(const ReadingSettingRow& row, const std::string& text, int32_t* units);
+// The value as the window shows it and config.txt keeps it: "1.37", "0.5", "4000", "0.010".
+std::string setting_value_text(const ReadingSettingRow& row, int32_t units);
+
+// 試す: hands the reading the settings the window holds; false when it cannot try now (a step or
+// an export is under way). Set at start-up; null: nothing is tried.
+extern bool (*g_try_settings)(const Settings& settings);
+// After OK applied a change: the reading prepares the clips of its next step again. Set at
+// start-up; null: nothing.
+extern void (*g_settings_applied)();
+
+// Opening: each edit shows its setting's value as it is now.
+void reading_settings_init(WindowHandle dialog);
+// An up-down control was pressed: `delta` steps up (positive) or down. The row's value (or, when
+// its text cannot be read, the value it had when the window opened) moves by the steps, kept
+// inside the range.
+void reading_settings_spin(WindowHandle dialog, int spin, int delta);
+// A command of the window: OK, Cancel (Esc, the close box) and 試す.
+void reading_settings_command(WindowHandle dialog, int id, int notification);
