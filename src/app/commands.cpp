@@ -3,6 +3,7 @@
 #include "app/karafuda_dialog.h"
 #include "app/program.h"
 #include "app/voices.h"
+#include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
@@ -24,6 +25,17 @@ static void toggle_prelude_repeat()
     g_settings.joka_repeat = on ? 1 : 0;
     if (!save_setting("JOKA_REPEAT", on ? "1" : "0"))
         message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+}
+
+// 使い方: the guide that comes with the program, guide.html beside it, in the player's browser.
+static void open_guide()
+{
+    char path[PATH_SIZE];
+    if (format_path(path, "%s\\guide.html", g_app_paths.base_dir) && path_exists(path) && open_document(path)) return;
+    message_box(main_window(),
+                "使い方(guide.html)を開けません。\r\n"
+                "guide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。",
+                "エラー", BOX_OK);
 }
 
 // A question in the main window's own form: no caption, Yes and No.
@@ -75,6 +87,9 @@ bool on_command(int id, int notification)
         return false;
     case COMMAND_READ_AGAIN:
         read_again();
+        return false;
+    case COMMAND_GUIDE:
+        open_guide();
         return false;
     }
     if (id >= COMMAND_KARAFUDA_NONE && id <= COMMAND_KARAFUDA_50) karafuda_command(id);

@@ -21,6 +21,7 @@ enum {
     COMMAND_LEVEL_VOLUMES = 1018,  // 読手 › "音量をそろえる(&L)": evens out the voice's loudness
     COMMAND_READING_SETTINGS = 1019, // 設定 › "読み上げの設定(&T)...": the timing settings' window
     COMMAND_READ_AGAIN = 1020,       // メニュ › "もう一度(&R)"; the R key
+    COMMAND_GUIDE = 1021,            // ヘルプ › "使い方(&G)": guide.html in the browser
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

@@ -163,6 +163,9 @@ bool set_current_folder(const char* folder);
 bool acquire_single_instance(const char* name);
 // Lets the guard go, at the end of the program.
 void release_single_instance();
+// Opens a document (guide.html) in the program the user has chosen for its kind (the browser);
+// false when none could be started.
+bool open_document(const char* path);
 
 // --- The standard error --------------------------------------------------------------------------
 // Writes one line (given without its end, Shift-JIS like every text of the program) to the

@@ -2,6 +2,8 @@
 // Windows.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 
 #include "platform/platform.h"
@@ -55,6 +57,13 @@ std::string executable_file_name()
 }
 
 bool set_current_folder(const char* folder) { return SetCurrentDirectoryW(sjis_to_wide(folder).c_str()); }
+
+bool open_document(const char* path)
+{
+    // Values above 32 mean success.
+    HINSTANCE started = ShellExecuteW(nullptr, L"open", sjis_to_wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return (INT_PTR)started > 32;
+}
 
 bool acquire_single_instance(const char* name)
 {

@@ -199,3 +199,26 @@ TEST(MainWindowCommands, PreludeRepeatFlipsItsMarkTheSettingAndItsLineOfTheConfi
     EXPECT_FALSE(has_check_mark(COMMAND_PRELUDE_REPEAT));
     EXPECT_EQ(g_settings.joka_repeat, 0);
 }
+
+// ヘルプ › 使い方 opens guide.html beside the program; without it (or without a program to show
+// it) the player is told where the guide is found.
+TEST(Commands, TheGuideOpensFromBesideTheProgram)
+{
+    const std::string missing = u8("使い方(guide.html)を開けません。\r\nguide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。");
+    for (int situation = 0; situation < 3; situation++) {
+        SCOPED_TRACE(situation);
+        std::string dir = reset_program_state("guide");
+        std::string guide = dir + "\\guide.html";
+        if (situation != 0) write_text(guide, "<html></html>");
+        headless_fail_open_document(situation == 2);
+        on_command(COMMAND_GUIDE, 0);
+        if (situation == 0) EXPECT_TRUE(headless_opened_documents().empty());
+        else EXPECT_EQ(headless_opened_documents(), std::vector<std::string>{guide});
+        if (situation == 1) {
+            EXPECT_TRUE(headless_shown_boxes().empty());
+        } else {
+            ASSERT_EQ(headless_shown_boxes().size(), 1u);
+            EXPECT_EQ(u8(headless_shown_boxes()[0].text), missing);
+        }
+    }
+}

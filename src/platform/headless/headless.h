@@ -101,6 +101,10 @@ std::string headless_current_folder();
 void headless_other_instance(bool running);
 // Whether the single-instance guard is held now.
 bool headless_single_instance_held();
+// The documents open_document() was given since the reset, oldest first.
+const std::vector<std::string>& headless_opened_documents();
+// Makes open_document() fail (true) or succeed.
+void headless_fail_open_document(bool fail);
 
 // --- The standard error ---
 // The lines written to the standard error since the reset, oldest first (Shift-JIS, as given).

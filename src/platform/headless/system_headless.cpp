@@ -23,6 +23,8 @@ static bool g_wave_prepared[WAVE_HEADER_COUNT];
 static std::string g_executable, g_current_folder;
 static bool g_other_instance, g_instance_held;
 static std::vector<std::string> g_error_lines;
+static std::vector<std::string> g_opened_documents;
+static bool g_document_fails = false;
 
 void headless_reset_system()
 {
@@ -46,6 +48,8 @@ void headless_reset_system()
     g_current_folder.clear();
     g_other_instance = g_instance_held = false;
     g_error_lines.clear();
+    g_opened_documents.clear();
+    g_document_fails = false;
 }
 
 std::string executable_file_name() { return g_executable; }
@@ -65,6 +69,14 @@ bool acquire_single_instance(const char*)
     return true;
 }
 void release_single_instance() { g_instance_held = false; }
+
+bool open_document(const char* path)
+{
+    g_opened_documents.push_back(path);
+    return !g_document_fails;
+}
+const std::vector<std::string>& headless_opened_documents() { return g_opened_documents; }
+void headless_fail_open_document(bool fail) { g_document_fails = fail; }
 void headless_other_instance(bool running) { g_other_instance = running; }
 bool headless_single_instance_held() { return g_instance_held; }
 
