@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
 # Windows libraries once, builds and runs the native suite, the native suite again with the
-# address and undefined-behaviour sanitizers, a short run of every fuzz target, then the same
-# suite cross-compiled for Windows and run under Wine, the end-to-end tests of the program, and
-# last the release: the zip made (scripts/package.sh, reusing the builds above), its contents
-# checked, and the program started from it unpacked.
+# address and undefined-behaviour sanitizers, the tests that start threads with the thread
+# sanitizer, a short run of every fuzz target, then the same suite cross-compiled for Windows and
+# run under Wine, the end-to-end tests of the program, and last the release: the zip made
+# (scripts/package.sh, reusing the builds above), its contents checked, and the program started
+# from it unpacked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,6 +27,13 @@ echo "== native tests with address and undefined-behaviour checks"
 cmake --preset sanitize > build/configure-sanitize.log 2>&1 || { cat build/configure-sanitize.log; exit 1; }
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
+
+echo "== native tests that start threads, with the thread sanitizer"
+cmake --preset tsan > build/configure-tsan.log 2>&1 || { cat build/configure-tsan.log; exit 1; }
+cmake --build --preset tsan -j"$jobs"
+# Without address randomisation: GCC 12's thread sanitizer cannot place its shadow memory on a
+# kernel that randomises mappings with more bits than it expects (vm.mmap_rnd_bits above 28).
+setarch "$(uname -m)" -R ctest --preset tsan -j"$jobs"
 
 echo "== fuzz targets, about 20 s each"
 FUZZ_JOBS="$jobs" bash scripts/fuzz.sh smoke
