@@ -73,6 +73,7 @@ bool on_command(int id, int notification)
     case COMMAND_SET_EDITOR:
     case COMMAND_KARAFUDA_OTHER:
     case COMMAND_READING_SETTINGS:
+    case COMMAND_HISTORY:
         open_command_window(id);
         return false;
     case COMMAND_LEVEL_VOLUMES:

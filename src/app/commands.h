@@ -22,6 +22,7 @@ enum {
     COMMAND_READING_SETTINGS = 1019, // 設定 › "読み上げの設定(&T)...": the timing settings' window
     COMMAND_READ_AGAIN = 1020,       // メニュ › "もう一度(&R)"; the R key
     COMMAND_GUIDE = 1021,            // ヘルプ › "使い方(&G)": guide.html in the browser
+    COMMAND_HISTORY = 1022,          // メニュ › "読んだ札(&H)": the cards read in this game
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "cards/card_set_dialog.h"
 #include "cards/card_sets.h"
+#include "cards/history_dialog.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
@@ -52,11 +53,18 @@ static int refuse_location(const std::string& exe)
                          "the program's path is too long for the files kept beside it: " + exe);
 }
 
+// After each title the reading shows: the windows that show the reading follow it.
+static void title_shown()
+{
+    refresh_adjustment_windows();
+    refresh_history_window();
+}
+
 void connect_seams()
 {
     g_press_preview = press_preview;
     g_adjustment_input_refused = export_running;
-    g_title_shown = refresh_adjustment_windows;
+    g_title_shown = title_shown;
     g_set_changes_refused = export_running;
     g_try_settings = try_reading_settings;
     g_settings_applied = settings_changed;

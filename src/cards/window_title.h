@@ -9,8 +9,8 @@ void update_title(int position);
 // Sets the countdown text ("" for none) and shows the caption again with the last title.
 void set_title_countdown(const char* text);
 
-// Called after each title update_title shows: the open adjustment windows refresh, since the pair
-// the reading is about to play may have changed. Set at start-up; null: nothing.
+// Called after each title update_title shows: the open adjustment windows and the 読んだ札 window
+// refresh, since the position or the cards may have changed. Set at start-up; null: nothing.
 extern void (*g_title_shown)();
 
 // No title and no countdown (tests).

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
+#include "cards/history_dialog.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "platform/headless/headless.h"
@@ -48,6 +49,7 @@ std::string reset_program_state(const std::string& folder)
     reset_window_title();
     connect_seams();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
+    g_history_window = nullptr;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     static int runs;

@@ -3,6 +3,7 @@
 
 #include "base/main_window.h"
 #include "cards/card_set_dialog.h"
+#include "cards/history_dialog.h"
 #include "settings/adjustment_dialog.h"
 
 struct PlainDialogRules {
@@ -48,6 +49,7 @@ void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*comman
 bool modeless_dialog_message(MSG* message)
 {
     if (g_set_editor && IsDialogMessageW((HWND)g_set_editor, message)) return true;
+    if (g_history_window && IsDialogMessageW((HWND)g_history_window, message)) return true;
     for (WindowHandle window : g_adjustment_windows)
         if (window && IsDialogMessageW((HWND)window, message)) return true;
     return false;

@@ -178,5 +178,8 @@ void open_command_window(int command)
     case COMMAND_READING_SETTINGS:
         run_reading_settings_dialog();
         break;
+    case COMMAND_HISTORY:
+        open_history_window();
+        break;
     }
 }

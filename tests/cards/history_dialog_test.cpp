@@ -1,0 +1,89 @@
+// The 読んだ札 window: the cards read in this game, newest first, from the order and position alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/app_paths.h"
+#include "base/settings.h"
+#include "cards/card_sets.h"
+#include "cards/history_dialog.h"
+#include "cards/reading_order.h"
+#include "cards/window_title.h"
+#include "platform/headless/headless.h"
+#include "reading/restart_reading.h"
+#include "reading/sequencer.h"
+#include "support/program_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+const WindowHandle WINDOW = (WindowHandle)0x401;
+
+const char CARD_7[] = "1枚目  7番  あまの\r\n    天の原 ふりさけ見れば 春日なる　三笠の山に 出でし月かも\r\n";
+const char CARD_55[] = "2枚目  55番  たき\r\n    滝の音は 絶えて久しく なりぬれど　名こそ流れて なほ聞こえけれ\r\n";
+const char NOTHING_YET[] = "まだ札を読んでいません。";
+
+std::string shown() { return u8(headless_item_text(WINDOW, HISTORY_TEXT)); }
+
+// The three-card game 7, 55, 3 with the window open, read up to the position by steps.
+void read_up_to(const char* folder, int32_t position)
+{
+    reset_program_state(folder);
+    use_three_card_game(0);
+    history_window_init(WINDOW);
+    g_settings.button_to_read = 0;
+    for (int32_t i = 0; i < position; i++) {
+        press_read();
+        play_wave_to_end();
+    }
+}
+
+}  // namespace
+
+TEST(History, FollowsTheStepsNewestFirst)
+{
+    read_up_to("history-steps", 0);
+    EXPECT_EQ(shown(), u8(NOTHING_YET));
+    press_read();
+    play_wave_to_end();
+    EXPECT_EQ(shown(), u8(CARD_7));
+    press_read();
+    play_wave_to_end();
+    EXPECT_EQ(shown(), u8(std::string(CARD_55) + CARD_7));
+    // A karafuda says so.
+    g_karafuda_flags[55] = 1;
+    update_title(g_reading_position);
+    EXPECT_EQ(shown(), u8(std::string("2枚目  55番  たき  空札") + (CARD_55 + strlen("2枚目  55番  たき")) + CARD_7));
+}
+
+TEST(History, FollowsAMoveAShuffleAndARestart)
+{
+    read_up_to("history-move", 2);
+    // Moved back to the first card: the list is what a game read up to it holds.
+    jump_to_card(7, false);
+    EXPECT_EQ(shown(), u8(CARD_7));
+    // A shuffle starts a new game.
+    restart_reading();
+    EXPECT_EQ(shown(), u8(NOTHING_YET));
+
+    // A restart in the middle of a game lists the same cards: they come from yomilist.txt and
+    // yominum.txt.
+    read_up_to("history-restart", 2);
+    std::string order;
+    std::vector<int32_t> cards = g_reading_order;
+    for (int32_t card = 1; card <= 100; card++)
+        if (std::find(cards.begin(), cards.end(), card) == cards.end()) cards.push_back(card);
+    for (int32_t card : cards) order += (card < 10 ? "00" : card < 100 ? "0" : "") + std::to_string(card) + "\r\n";
+    write_text(g_app_paths.order_path, order);
+    std::string before = shown();
+    g_reading_order.clear();
+    g_reading_position = 0;
+    load_order();
+    load_position();
+    update_title(g_reading_position);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(before, u8(std::string(CARD_55) + CARD_7));
+}
