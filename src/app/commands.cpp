@@ -27,6 +27,17 @@ static void toggle_prelude_repeat()
         message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
 }
 
+// 初心者読み: the setting follows the item's check mark and is kept in config.txt; the next step
+// reads the beginner's way (or the match way again).
+static void toggle_beginner_reading()
+{
+    bool on = !has_check_mark(COMMAND_BEGINNER);
+    set_menu_check(COMMAND_BEGINNER, on);
+    g_settings.beginner_reading = on ? 1 : 0;
+    if (!save_setting("BEGINNER_READING", on ? "1" : "0"))
+        message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+}
+
 // 使い方: the guide that comes with the program, guide.html beside it, in the player's browser.
 static void open_guide()
 {
@@ -91,6 +102,9 @@ bool on_command(int id, int notification)
         return false;
     case COMMAND_GUIDE:
         open_guide();
+        return false;
+    case COMMAND_BEGINNER:
+        toggle_beginner_reading();
         return false;
     }
     if (id >= COMMAND_KARAFUDA_NONE && id <= COMMAND_KARAFUDA_50) karafuda_command(id);

@@ -23,6 +23,7 @@ enum {
     COMMAND_READ_AGAIN = 1020,       // メニュ › "もう一度(&R)"; the R key
     COMMAND_GUIDE = 1021,            // ヘルプ › "使い方(&G)": guide.html in the browser
     COMMAND_HISTORY = 1022,          // メニュ › "読んだ札(&H)": the cards read in this game
+    COMMAND_BEGINNER = 1023,         // 設定 › "初心者読み(&B)", checked while on
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

@@ -17,6 +17,7 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "platform/platform.h"
+#include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/preview.h"
@@ -107,6 +108,7 @@ int run_program()
     load_all_adjustments();
     show_karafuda_choice();
     set_menu_check(COMMAND_PRELUDE_REPEAT, g_settings.joka_repeat != 0);
+    set_menu_check(COMMAND_BEGINNER, g_settings.beginner_reading != 0);
     set_read_button_text("詠む");
 
     int code = 0;
@@ -120,6 +122,7 @@ int run_program()
     stop_wave_output();
     free_clip_buffers(g_live_pair);
     free_clip_buffers(g_trial_pair);
+    free_clip_buffers(g_beginner_pair);
     release_single_instance();
     return code;
 }

@@ -17,6 +17,7 @@ struct Settings {
     double anki_minutes = 15.0;        // ANKI_MINUTES: the memorisation time before a match
     double anki_signal_minutes = 2.0;  // ANKI_SIGNAL_MINUTES: its chime this long before the end
     int32_t joka_repeat = 0;           // JOKA_REPEAT: 1 reads the prelude's lower verse twice
+    int32_t beginner_reading = 0;      // BEGINNER_READING: 1 reads each card whole, upper verse first
 };
 
 extern Settings g_settings;

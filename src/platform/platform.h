@@ -137,7 +137,16 @@ void menu_bar_enable(bool enabled);
 // header the device finishes, or that a reset returns, comes back to the main window as an
 // end-of-buffer notice carrying the header's id, in the order they were written. The chime's
 // header carries a sound of its own (the memorisation timer's), never a verse.
-enum WaveHeaderId { KAMINOKU_HEADER = 0, SIMONOKU_HEADER = 1, CHIME_HEADER = 2, WAVE_HEADER_COUNT = 3 };
+// The two last carry the beginner's reading: the silence between an upper verse and its own lower
+// verse, then that lower verse.
+enum WaveHeaderId {
+    KAMINOKU_HEADER = 0,
+    SIMONOKU_HEADER = 1,
+    CHIME_HEADER = 2,
+    BEGINNER_GAP_HEADER = 3,
+    BEGINNER_LOWER_HEADER = 4,
+    WAVE_HEADER_COUNT = 5
+};
 // Opens the default output device; false when it cannot be opened in this format.
 bool wave_device_open(int bits_per_sample, int sample_rate, int channels);
 // Prepares the header for the bytes and writes it to the open device; false when the device

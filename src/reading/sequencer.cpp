@@ -7,6 +7,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
@@ -55,10 +56,14 @@ static void stop_step()
     set_read_button_text("詠む");
 }
 
-// Starts the prepared step playing: the lower verse with its pause, then the upper verse.
+// Starts the prepared step playing: the lower verse with its pause, then the upper verse (or a
+// beginner's step: a card whole).
 static void play_step()
 {
-    open_wave_output(Reading);
+    if (beginner_reading())
+        play_beginner_step(g_reading_position);
+    else
+        open_wave_output(Reading);
     // Nothing went out (no lower verse, or the device refused it): no notice will ever come.
     if (wave_buffers_pending() == 0) stop_step();
 }
@@ -71,6 +76,13 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
     prepare_clip(g_live_pair, simonoku_position, SIMONOKU);
     uint32_t t1 = tick_count();
     return t0 < t1 ? t1 - t0 : 0;
+}
+
+// Prepares the clips of the step from the position read last to the next; the milliseconds spent.
+static uint32_t prepare_step(int32_t reading_position, int32_t next_position)
+{
+    if (beginner_reading()) return prepare_beginner_step(reading_position, next_position);
+    return prepare_pair(reading_position, next_position);
 }
 
 void press_read()
@@ -104,7 +116,7 @@ void press_read()
     g_playback_state = ReadingSimonoku;
     g_step_card_changes = g_card_changes;
     // Normally both clips were prepared at the end of the previous step and this costs nothing.
-    prepare_pair(g_reading_position, g_next_position);
+    prepare_step(g_reading_position, g_next_position);
     // Manual reading gives the players a moment between the press and the verse.
     if (g_settings.button_to_read > 0 && !has_check_mark(COMMAND_AUTO_READ)) {
         start_timer(TIMER_START_DELAY, timer_period(g_settings.button_to_read));
@@ -125,7 +137,7 @@ void finish_reading()
     g_next_chosen = true;
     // Prepare the coming step while the players take the card.
     uint32_t elapsed = 0;
-    if (g_next_position <= g_in_set_count) elapsed = prepare_pair(g_reading_position, g_next_position);
+    if (g_next_position <= g_in_set_count) elapsed = prepare_step(g_reading_position, g_next_position);
     if (has_check_mark(COMMAND_AUTO_READ)) {
         // The gap between this upper verse and the next lower verse stays DEFAULT_AUTOREAD
         // unless preparing took longer.
@@ -188,9 +200,15 @@ void on_wave_done(int header)
             g_playback_state = ReadingKaminoku;
         break;
     case ReadingKaminoku:
+        // A beginner's step goes on with the card's lower verse.
+        if (wave_buffers_pending() > 0) break;
         // The step is complete; the device stays open and idle until the next stop.
         wave_device_unprepare(KAMINOKU_HEADER);
         wave_device_unprepare(SIMONOKU_HEADER);
+        if (beginner_reading()) {
+            wave_device_unprepare(BEGINNER_GAP_HEADER);
+            wave_device_unprepare(BEGINNER_LOWER_HEADER);
+        }
         finish_reading();
         g_playback_state = Idle;
         break;

@@ -24,29 +24,11 @@ void reset_wave_output()
     g_stale = 0;
 }
 
-void open_wave_output(const ClipPair& pair, PlaybackMode mode)
+// Writes the buffers to the open device in order (see queue_buffers).
+static void queue_items(const PcmFormat& format, const WaveItem* items, int count)
 {
-    const PcmFormat& format = pair.device_format;
-    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
-        fatal_error("エラー:Waveデバイスを開けません", nullptr);
-    queue_buffers(pair, mode);
-}
-
-void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
-
-void queue_buffers(const ClipPair& pair, PlaybackMode mode)
-{
-    struct Queued {
-        const ClipBuffer* buffer;
-        int header;
-    };
-    Queued reading[] = {{&pair.simonoku, SIMONOKU_HEADER}, {&pair.kaminoku, KAMINOKU_HEADER}};
-    Queued kaminoku[] = {{&pair.kaminoku, KAMINOKU_HEADER}};
-    Queued simonoku[] = {{&pair.simonoku, SIMONOKU_HEADER}};
-    Queued* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
-    int count = mode == Reading ? 2 : 1;
     for (int i = 0; i < count; i++) {
-        const ClipBuffer& buffer = *list[i].buffer;
+        const ClipBuffer& buffer = *items[i].buffer;
         if (!buffer.data) return;
         const uint8_t* data = buffer.data;
         int32_t length = buffer.length > 0 ? buffer.length : 0;
@@ -59,17 +41,43 @@ void queue_buffers(const ClipPair& pair, PlaybackMode mode)
         // frame of silence, far too short to hear: a device need not take an empty buffer, and
         // its notice must still come in its place in the sequence.
         if (length <= 0) {
-            int32_t frame = frame_size(pair.device_format.bits_per_sample, pair.device_format.channels);
+            int32_t frame = frame_size(format.bits_per_sample, format.channels);
             if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
-            fill_silence(g_silent_frame, (size_t)frame, pair.device_format.bits_per_sample);
+            fill_silence(g_silent_frame, (size_t)frame, format.bits_per_sample);
             data = g_silent_frame;
             length = frame;
         }
         // A refused buffer never comes back with a notice: the later ones are not queued
         // either, and the sequencer sees that nothing more is pending.
-        if (!wave_device_write(list[i].header, data, (uint32_t)length)) return;
+        if (!wave_device_write(items[i].header, data, (uint32_t)length)) return;
         g_pending++;
     }
+}
+
+void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
+{
+    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
+        fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    queue_items(format, items, count);
+}
+
+void open_wave_output(const ClipPair& pair, PlaybackMode mode)
+{
+    const PcmFormat& format = pair.device_format;
+    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
+        fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    queue_buffers(pair, mode);
+}
+
+void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
+
+void queue_buffers(const ClipPair& pair, PlaybackMode mode)
+{
+    WaveItem reading[] = {{&pair.simonoku, SIMONOKU_HEADER}, {&pair.kaminoku, KAMINOKU_HEADER}};
+    WaveItem kaminoku[] = {{&pair.kaminoku, KAMINOKU_HEADER}};
+    WaveItem simonoku[] = {{&pair.simonoku, SIMONOKU_HEADER}};
+    WaveItem* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
+    queue_items(pair.device_format, list, mode == Reading ? 2 : 1);
 }
 
 void stop_wave_output()

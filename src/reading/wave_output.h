@@ -14,6 +14,14 @@ void open_wave_output(PlaybackMode mode);
 // Writes the buffers of the mode to the open device, in order, from each start offset to each
 // length; stops at the first absent buffer or refused write.
 void queue_buffers(const ClipPair& pair, PlaybackMode mode);
+
+// A buffer to play and the header that carries it.
+struct WaveItem {
+    const ClipBuffer* buffer;
+    int header;
+};
+// Opens the device in the format and queues the buffers in order, as open_wave_output does.
+void open_wave_items(const PcmFormat& format, const WaveItem* items, int count);
 // Sets Idle, then resets, unprepares and closes the device if one is open. The notices the reset
 // causes are ignored when they arrive.
 void stop_wave_output();

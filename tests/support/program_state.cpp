@@ -14,6 +14,7 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "platform/headless/headless.h"
+#include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
@@ -41,6 +42,7 @@ std::string reset_program_state(const std::string& folder)
     reset_voices();
     reset_clip_pair(g_live_pair);
     reset_clip_pair(g_trial_pair);
+    reset_clip_pair(g_beginner_pair);
     reset_wave_output();
     reset_sequencer();
     reset_memorisation_timer();
