@@ -195,6 +195,7 @@ TEST_F(GuidePictures, MainWindowAndItsMenus)
     picture_of_menu(program.window, {"alt+s", "s"}, 2, "menu-sets");
     picture_of_menu(program.window, {"alt+s", "e"}, 2, "menu-karafuda");
     picture_of_menu(program.window, {"alt+y"}, 1, "menu-voice");
+    picture_of_menu(program.window, {"alt+h"}, 1, "menu-help");
 
     // The memorisation time just started: its countdown in the title, taken within its first
     // second.
@@ -232,9 +233,29 @@ TEST_F(GuidePictures, WindowsOfTheMenuAndSettings)
     save_window(window, "karafuda");
     close_with_escape(window, "空札の枚数");
 
+    window = open_tool_window(program.window, {"alt+s", "t"}, "読み上げの設定");
+    save_window(window, "reading-settings");
+    close_with_escape(window, "読み上げの設定");
+
     window = open_from_menu(program.window, {"alt+s", "v"}, VERSION_CAPTION);
     save_window(window, "version");
     close_with_escape(window, VERSION_CAPTION);
+}
+
+// The cards read after two steps of the demo voice, in the window beside the main window.
+TEST_F(GuidePictures, CardsRead)
+{
+    TestFolder folder = player_folder();
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    for (int step = 1; step <= 2; step++) {
+        click_read_button(program.window);
+        expect_title_becomes(program.window, main_title(step, 100, DEFAULT_SET));
+        ASSERT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
+    }
+    std::string window = open_tool_window(program.window, {"alt+f", "h"}, "読んだ札");
+    save_window(window, "history");
+    close_with_escape(window, "読んだ札");
 }
 
 TEST_F(GuidePictures, WindowsOfTheVoiceMenu)
