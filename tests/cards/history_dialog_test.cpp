@@ -87,3 +87,18 @@ TEST(History, FollowsAMoveAShuffleAndARestart)
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(before, u8(std::string(CARD_55) + CARD_7));
 }
+
+// One window at a time: opening it again brings the open one to the front; closed, it is forgotten
+// and no longer follows the reading.
+TEST(History, OpenedTwiceTheOpenOneComesToTheFront)
+{
+    read_up_to("history-twice", 1);
+    EXPECT_TRUE(raise_open_history_window());
+    EXPECT_EQ(headless_fronts(), std::vector<WindowHandle>{WINDOW});
+    history_window_destroyed(WINDOW);
+    EXPECT_FALSE(raise_open_history_window());
+    headless_type(WINDOW, HISTORY_TEXT, "old");
+    press_read();
+    play_wave_to_end();
+    EXPECT_EQ(shown(), "old");
+}
