@@ -88,7 +88,7 @@ bool on_command(int id, int notification)
         open_command_window(id);
         return false;
     case COMMAND_LEVEL_VOLUMES:
-        // The export decodes the recordings and reads the volume table meanwhile.
+        // Not while an export runs: one long run at a time, each with its own window.
         if (!g_export_running) open_command_window(id);
         return false;
     case COMMAND_MEMORISATION:
