@@ -114,6 +114,27 @@ std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t co
     return sounds;
 }
 
+std::vector<Sound> wait_for_played_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
+{
+    std::vector<Sound> sounds;
+    size_t last_size = 0;
+    int unchanged = 0;
+    wait_until(
+        [&] {
+            std::vector<fs::path> files = capture_files(folder.audio);
+            CapturedSound sound;
+            if (files.size() <= n || !read_capture(files[n], &sound)) return false;
+            sounds = sounds_in(sound);
+            // 50 ms a look: 20 looks without growth make a second.
+            unchanged = sound.samples.size() == last_size ? unchanged + 1 : 0;
+            last_size = sound.samples.size();
+            return sounds.size() >= count &&
+                   ((int64_t)sound.samples.size() > sounds.back().last_loud + 4410 || unchanged >= 20);
+        },
+        seconds);
+    return sounds;
+}
+
 std::string wait_for_message_box(const std::string& caption, const std::string& text, double seconds)
 {
     std::string wanted = caption + "|" + text;
