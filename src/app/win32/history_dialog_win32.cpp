@@ -11,9 +11,15 @@ static INT_PTR CALLBACK history_procedure(HWND dialog, UINT message, WPARAM wpar
 {
     return guarded([&]() -> INT_PTR {
         switch (message) {
-        case WM_INITDIALOG:
+        case WM_INITDIALOG: {
             history_window_init(dialog);
-            return TRUE;
+            // The list opens at its top with nothing selected (the dialog manager would select it
+            // all with the focus).
+            HWND text = GetDlgItem(dialog, IDC_HISTORY_TEXT);
+            SetFocus(text);
+            SendMessageW(text, EM_SETSEL, 0, 0);
+            return FALSE;
+        }
         case WM_COMMAND:
             if (LOWORD(wparam) == IDCANCEL) DestroyWindow(dialog);
             return TRUE;
