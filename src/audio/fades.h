@@ -12,3 +12,12 @@ void fade_out_range(int32_t start, int32_t end, uint8_t* buffer, int bits, int c
 void fade_in_range(int32_t start, int32_t end, uint8_t* buffer, int bits, int channels);
 // The same factor for every frame (10^(dB/20)); does nothing when 0.99 <= factor <= 1.01.
 void apply_gain(int32_t start, int32_t end, uint8_t* buffer, int bits, int channels, double factor);
+
+// Which factor a range is scaled by.
+enum FadeKind { FADE_OUT, FADE_IN, GAIN };
+// The three above (a gain here without its dead band), as they run.
+void scale_range(int32_t start, int32_t end, uint8_t* buffer, int bits, int channels, FadeKind kind, double gain);
+// The same in their plain form, every sample in extended precision as the rules state them; the
+// fast one must always agree with it.
+void scale_range_plain(int32_t start, int32_t end, uint8_t* buffer, int bits, int channels, FadeKind kind,
+                       double gain);

@@ -75,3 +75,43 @@ TEST(Gain, ScalesClampsAndIgnoresTinyChanges)
     apply_gain(0, 2, eight.data(), 8, 1, 2.0);
     EXPECT_EQ(eight, (Bytes{0x80 + 127, 0x80 - 127}));
 }
+
+// The fast scaling of 16-bit ranges against the plain rule: fades over ranges of many sizes,
+// where a good share of the products land on an integer (which a double may miss by a rounding),
+// gains from -40 to +20 dB and exact ones, beyond full scale or not a number; every magnitude
+// class of sample, mono and stereo, and ranges narrowed to whole frames.
+TEST(Fades, TheFastScalingGivesThePlainRulesSamples)
+{
+    std::vector<int32_t> values;
+    for (int32_t v = 0; v <= 700; ++v) values.push_back(v % 3 == 1 ? -v : v);
+    for (int32_t v = 701; v < 32768; v += 89) values.push_back(v % 2 ? -v : v);
+    for (int32_t v : {32767, -32767, -32768, 16384, -16384, 4410, -8820}) values.push_back(v);
+    struct Range {
+        FadeKind kind;
+        double gain;
+    };
+    std::vector<Range> ranges = {{FADE_OUT, 0}, {FADE_IN, 0}};
+    for (int tenth_db = -400; tenth_db <= 200; tenth_db += 7) ranges.push_back({GAIN, std::pow(10.0, tenth_db / 200.0)});
+    for (double g : {0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 4.0, 1000.0, 1e9, 1e12, -0.5, double(INFINITY), double(NAN)})
+        ranges.push_back({GAIN, g});
+    int mismatches = 0;
+    for (int channels = 1; channels <= 2; ++channels)
+        for (int32_t frames : {1, 2, 3, 10, 100, 441, 1000, 4410, 8820}) {
+            Bytes base;
+            for (int32_t i = 0; i < frames * channels; ++i) {
+                int32_t v = values[size_t(i * 7 + frames) % values.size()];
+                put_u16(base, uint32_t(v) & 0xFFFF);
+            }
+            for (const Range& r : ranges)
+                for (int32_t start : {0, 3}) {
+                    Bytes fast = base, plain = base;
+                    int32_t end = int32_t(base.size()) - (start ? 1 : 0);
+                    scale_range(start, end, fast.data(), 16, channels, r.kind, r.gain);
+                    scale_range_plain(start, end, plain.data(), 16, channels, r.kind, r.gain);
+                    if (fast != plain && ++mismatches <= 5)
+                        ADD_FAILURE() << channels << " channels, " << frames << " frames, kind " << r.kind << ", gain "
+                                      << r.gain << ", start " << start;
+                }
+        }
+    EXPECT_EQ(mismatches, 0);
+}
