@@ -15,12 +15,30 @@ int64_t silence_threshold(int bits, double threshold)
     return int64_t(t);
 }
 
+// The level of the 16-bit frame at p, as frame_level gives it: the scans below run over the
+// silence before and after the voice of every clip, and a call per frame made them a fiftieth of
+// a clip's preparation.
+static inline int32_t level_16(const uint8_t* p, int channels)
+{
+    int32_t m0 = int16_t(uint16_t(p[0] | p[1] << 8));
+    if (m0 < 0) m0 = -m0;
+    if (channels == 1) return m0;
+    int32_t m1 = int16_t(uint16_t(p[2] | p[3] << 8));
+    if (m1 < 0) m1 = -m1;
+    return (m0 + m1) >> 1;
+}
+
 int32_t find_first_loud(const uint8_t* buffer, int32_t limit, int bits, int channels, int64_t threshold)
 {
     int32_t frame = frame_size(bits, channels);
     if (limit <= 0) return 0;
     if (frame == 0) return limit;
     int64_t offset = 0;
+    if (bits == 16) {
+        for (; offset < limit; offset += frame)
+            if (level_16(buffer + offset, channels) >= threshold) return int32_t(offset);
+        return int32_t(offset);
+    }
     for (; offset < limit; offset += frame)
         if (frame_level(buffer, offset, bits, channels) >= threshold) return int32_t(offset);
     return int32_t(offset);
@@ -31,6 +49,11 @@ int32_t find_last_loud(const uint8_t* buffer, int32_t start, int bits, int chann
     int32_t frame = frame_size(bits, channels);
     if (frame == 0) return start < 0 ? start : -1;
     int64_t offset = start;
+    if (bits == 16) {
+        for (; offset >= 0; offset -= frame)
+            if (level_16(buffer + offset, channels) >= threshold) return int32_t(offset);
+        return int32_t(offset);
+    }
     for (; offset >= 0; offset -= frame)
         if (frame_level(buffer, offset, bits, channels) >= threshold) return int32_t(offset);
     return int32_t(offset);
