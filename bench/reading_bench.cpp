@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,13 @@ void set_up_export()
 void bm_export_readings(benchmark::State& state)
 {
     set_up_export();
+    // Each repetition writes files of its own: the last repetition's are removed before the clock
+    // starts. Written over at once, they made the export wait for the system to finish writing
+    // them to the disk (a file is truncated only once its pages being written are written, and a
+    // file truncated and written anew is written out as it is closed, which the fsync of
+    // yominum.txt at the end then waits for): 0.2 to 0.6 s beside an export of 0.6 s of work on
+    // this machine, none of it the export's own.
+    std::filesystem::remove_all(g_base + "/out/BENCH_000");
     for (auto _ : state)
         if (export_readings() != 1) return state.SkipWithError("export_readings failed");
 }
