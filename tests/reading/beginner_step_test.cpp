@@ -18,15 +18,6 @@
 
 namespace {
 
-// The sounds of every buffer written from write `from` on, played one after the other.
-std::vector<LoudSegment> sounds_written(size_t from)
-{
-    Bytes pcm;
-    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
-    for (size_t i = from; i < writes.size(); i++) pcm.insert(pcm.end(), writes[i].bytes.begin(), writes[i].bytes.end());
-    return loud_segments(pcm);
-}
-
 std::vector<ClipId> clips_in(const std::vector<LoudSegment>& sounds) { return clips_of(sounds); }
 
 }  // namespace

@@ -49,16 +49,6 @@ std::string button() { return u8(headless_item_text(TEST_MAIN_WINDOW, ITEM_READ_
 
 std::string voice_file(const char* name) { return std::string(g_app_paths.base_dir) + "\\@test\\" + name; }
 
-// The clips written to the device from write number `from` on.
-std::vector<ClipId> clips_written(size_t from)
-{
-    std::vector<ClipId> clips;
-    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
-    for (size_t i = from; i < writes.size(); i++)
-        clips.push_back(identify_clip(writes[i].bytes.data(), writes[i].bytes.size()));
-    return clips;
-}
-
 // Nothing reads or waits: the read button and the menus are back, no timer runs.
 void expect_no_step(const std::string& where)
 {

@@ -32,16 +32,6 @@ static void start_game(const char* folder, bool auto_read = false, bool random_r
     use_three_card_game(0, auto_read, random_read);
 }
 
-// The clips the device was given from write number `from` on, recognised by their tone.
-static std::vector<ClipId> clips_written(size_t from = 0)
-{
-    std::vector<ClipId> clips;
-    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
-    for (size_t i = from; i < writes.size(); i++)
-        clips.push_back(identify_clip(writes[i].bytes.data(), writes[i].bytes.size()));
-    return clips;
-}
-
 // A timer expires, as the message loop would deliver it; false when it was not running.
 static bool fire_timer(int id)
 {

@@ -21,16 +21,6 @@
 
 namespace {
 
-// The clips written to the device from write `from` on.
-std::vector<ClipId> clips_written(size_t from)
-{
-    std::vector<ClipId> clips;
-    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
-    for (size_t i = from; i < writes.size(); i++)
-        clips.push_back(identify_clip(writes[i].bytes.data(), writes[i].bytes.size()));
-    return clips;
-}
-
 // A game of the three-card set 7, 55, 3 (positions 1, 2, 3), read up to the position by steps.
 void read_up_to(const char* folder, int32_t position)
 {

@@ -44,15 +44,6 @@ void open_window(const char* folder, const std::string& config, int32_t position
     reading_settings_init(DIALOG);
 }
 
-// The sounds of every buffer written from write `from` on, played one after the other.
-std::vector<LoudSegment> sounds_written(size_t from)
-{
-    Bytes pcm;
-    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
-    for (size_t i = from; i < writes.size(); i++) pcm.insert(pcm.end(), writes[i].bytes.begin(), writes[i].bytes.end());
-    return loud_segments(pcm);
-}
-
 }  // namespace
 
 TEST(ReadingSettings, TypedValues)
@@ -100,7 +91,9 @@ TEST(ReadingSettings, TypedValues)
         int32_t units = -1;
         bool taken = read_setting_value(READING_SETTING_ROWS[c.row], c.text, &units);
         EXPECT_EQ(taken, c.taken) << READING_SETTING_ROWS[c.row].key << " [" << c.text << "]";
-        if (c.taken) EXPECT_EQ(units, c.units) << READING_SETTING_ROWS[c.row].key << " [" << c.text << "]";
+        if (c.taken) {
+            EXPECT_EQ(units, c.units) << READING_SETTING_ROWS[c.row].key << " [" << c.text << "]";
+        }
     }
     EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[MA], 137), "1.37");
     EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[MA], 5), "0.05");

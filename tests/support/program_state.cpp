@@ -61,6 +61,23 @@ std::string reset_program_state(const std::string& folder)
     return dir;
 }
 
+std::vector<ClipId> clips_written(size_t from)
+{
+    std::vector<ClipId> clips;
+    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
+    for (size_t i = from; i < writes.size(); i++)
+        clips.push_back(identify_clip(writes[i].bytes.data(), writes[i].bytes.size()));
+    return clips;
+}
+
+std::vector<LoudSegment> sounds_written(size_t from)
+{
+    Bytes pcm;
+    const std::vector<HeadlessWaveWrite>& writes = headless_wave_writes();
+    for (size_t i = from; i < writes.size(); i++) pcm.insert(pcm.end(), writes[i].bytes.begin(), writes[i].bytes.end());
+    return loud_segments(pcm);
+}
+
 std::string window_title() { return u8(headless_window_text(TEST_MAIN_WINDOW)); }
 
 void use_three_card_game(int32_t position, bool auto_read, bool random_read)

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "support/test_voice.h"
 
 // The main window the headless layer pretends to have.
 extern const WindowHandle TEST_MAIN_WINDOW;
@@ -27,6 +29,12 @@ void deliver_wave_notices();
 void finish_wave_buffer();
 // The device plays everything queued to the end, each notice delivered.
 void play_wave_to_end();
+
+// The clips the device was given from write number `from` on, each recognised by its tone.
+std::vector<ClipId> clips_written(size_t from = 0);
+// The sounds of the buffers the device was given from write number `from` on, played one after
+// the other.
+std::vector<LoudSegment> sounds_written(size_t from = 0);
 
 // The headless main window's caption, as UTF-8 (compare with u8("...")).
 std::string window_title();
