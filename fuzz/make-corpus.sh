@@ -6,7 +6,7 @@
 set -euo pipefail
 out=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/fuzz/seeds}
 rm -rf "$out"
-mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,save_setting_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz}
+mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,save_setting_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz,typed_value_fuzz}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -143,4 +143,10 @@ printf 'あきの,あさぼらけう,あさぼらけあ,わたのはらこ,わ�
 printf '一 二\t三\r\n四　赤,青,黄,緑,橙' | sjis > "$k/groups.txt"
 printf 'あ、い。う,,  ,x,ａ' | sjis > "$k/symbols.txt"
 printf 'ちはやぶる' | sjis > "$k/longer-than-kimariji.txt"
+# --- Typed numbers: the first byte picks the decimal places -----------------------------------
+t=$out/typed_value_fuzz
+printf '\x02 1.37 ' > "$t/pause.txt"
+printf '\x00' > "$t/empty.txt"
+printf '\x03' > "$t/threshold.txt"; printf '０．０１' | sjis >> "$t/threshold.txt"
+printf '\x00\x81\x40' > "$t/count.txt"; printf '２５' | sjis >> "$t/count.txt"
 echo "seeds in $out"
