@@ -34,6 +34,8 @@ std::string reset_program_state(const std::string& folder)
 {
     headless_reset();
     set_main_window(TEST_MAIN_WINDOW);
+    // Before anything that shows the caption again (the memorisation timer's reset does).
+    reset_window_title();
     reset_settings();
     reset_card_sets();
     reset_card_set_state();
@@ -48,7 +50,6 @@ std::string reset_program_state(const std::string& folder)
     reset_memorisation_timer();
     g_export_running = false;
     g_export_cancel = 0;
-    reset_window_title();
     connect_seams();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     g_history_window = nullptr;
