@@ -61,23 +61,30 @@ void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
     queue_items(format, items, count);
 }
 
+// The buffers of the pair a mode plays, in order, with their headers; their count.
+static int mode_items(const ClipPair& pair, PlaybackMode mode, WaveItem (&items)[2])
+{
+    if (mode == KaminokuOnly) {
+        items[0] = {&pair.kaminoku, KAMINOKU_HEADER};
+        return 1;
+    }
+    items[0] = {&pair.simonoku, SIMONOKU_HEADER};
+    items[1] = {&pair.kaminoku, KAMINOKU_HEADER};
+    return mode == SimonokuOnly ? 1 : 2;
+}
+
 void open_wave_output(const ClipPair& pair, PlaybackMode mode)
 {
-    const PcmFormat& format = pair.device_format;
-    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
-        fatal_error("エラー:Waveデバイスを開けません", nullptr);
-    queue_buffers(pair, mode);
+    WaveItem items[2];
+    open_wave_items(pair.device_format, items, mode_items(pair, mode, items));
 }
 
 void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
 
 void queue_buffers(const ClipPair& pair, PlaybackMode mode)
 {
-    WaveItem reading[] = {{&pair.simonoku, SIMONOKU_HEADER}, {&pair.kaminoku, KAMINOKU_HEADER}};
-    WaveItem kaminoku[] = {{&pair.kaminoku, KAMINOKU_HEADER}};
-    WaveItem simonoku[] = {{&pair.simonoku, SIMONOKU_HEADER}};
-    WaveItem* list = mode == KaminokuOnly ? kaminoku : mode == SimonokuOnly ? simonoku : reading;
-    queue_items(pair.device_format, list, mode == Reading ? 2 : 1);
+    WaveItem items[2];
+    queue_items(pair.device_format, items, mode_items(pair, mode, items));
 }
 
 void stop_wave_output()
