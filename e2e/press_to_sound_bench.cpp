@@ -3,11 +3,18 @@
 // the sound system (the first sample written to the captured device's file). Once on a cache
 // miss (the first press after the start: both clips are decoded and prepared within the press)
 // and once on a hit (a press after a completed step, which has prepared the pair already).
-// The start delay is set to 0 so that it does not count. Prints the best and the median of the
-// runs of each. scripts/bench-program.sh sets up the display, the prefix and the voice; the
-// voice is taken from HINAREKOTA_TEST_VOICE (its @test folder), like the tests' voice.
+// The start delay is set to 0 so that it does not count.
 //
-//   hinarekota_program_bench [RUNS]     (default 5; each run starts the program afresh)
+// Beside it, run by run in turn, the same two clicks on a reference program that does the least
+// a Windows program can (bench/press_reference.c: a click opens the device and writes a ready
+// buffer), so that what Wine, X and the sound system cost, and how it drifts on a shared
+// machine, is taken out of the figure: the program's press is judged by its difference from the
+// reference's in the same round. Prints the best and the median of each and the median of the
+// run-by-run differences with their spread. scripts/bench-program.sh sets up the display, the
+// prefix and the voice; the voice is taken from HINAREKOTA_TEST_VOICE (its @test folder), like
+// the tests' voice, and the reference from HINAREKOTA_REFERENCE_EXE.
+//
+//   hinarekota_program_bench [RUNS]     (default 20; each run starts both programs afresh)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,12 +50,13 @@ struct PressTimes {
     double clicked = -1, opened = -1, sounding = -1;
 };
 
-// A click on the read button and the moments that follow it, for the capture file `capture`.
-static PressTimes press_to_sound(const RunningProgram& program, const fs::path& capture)
+// A click in the middle of `window`, low enough to miss the menu bar, and the moments that
+// follow it, for the capture file `capture`.
+static PressTimes press_to_sound(const std::string& window, const fs::path& capture)
 {
     // The pointer is put on the button first; only the click itself is timed.
-    Geometry g = window_geometry(program.window);
-    run_tool({"xdotool", "mousemove", "--window", program.window, std::to_string(g.width / 2),
+    Geometry g = window_geometry(window);
+    run_tool({"xdotool", "mousemove", "--window", window, std::to_string(g.width / 2),
               std::to_string(g.height * 2 / 3)});
     PressTimes t;
     Clock::time_point pressed = Clock::now();
@@ -73,53 +81,124 @@ static PressTimes press_to_sound(const RunningProgram& program, const fs::path& 
 // Whether anything went wrong in the harness (it reports through GoogleTest).
 static bool harness_failed() { return testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
 
-static void print_figure(const char* label, std::vector<double> ms)
+// The value at a fraction of the sorted values.
+static double quantile(std::vector<double> ms, double fraction)
 {
     std::sort(ms.begin(), ms.end());
-    printf("%-46s best %8.1f ms   median %8.1f ms   (%zu runs)\n", label, ms.front(), ms[ms.size() / 2], ms.size());
+    return ms[(size_t)(fraction * (ms.size() - 1) + 0.5)];
+}
+
+static void print_figure(const char* label, const std::vector<double>& ms)
+{
+    printf("%-50s best %7.1f ms   median %7.1f ms   (%zu runs)\n", label, quantile(ms, 0), quantile(ms, 0.5),
+           ms.size());
+}
+
+// The differences a[i] - b[i]: their median and the range of their middle half.
+static void print_difference(const char* label, const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> d;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) d.push_back(a[i] - b[i]);
+    printf("%-50s median %+6.1f ms   middle half %+.1f to %+.1f ms\n", label, quantile(d, 0.5), quantile(d, 0.25),
+           quantile(d, 0.75));
+}
+
+// The two presses of one run of a program.
+struct Run {
+    PressTimes first, second;
+    bool ok() const { return first.sounding >= 0 && second.sounding >= 0; }
+};
+
+// The program: a press on a cache miss, a completed step, a press on a hit.
+static Run program_run(const fs::path& root)
+{
+    TestFolder folder = make_folder_at(root);
+    install_test_voice(folder.program);
+    write_file(folder.program / "yomilist.txt", order_file({1, 2, 3}));
+    write_file(folder.program / "yominum.txt", "000");
+    write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0");
+    RunningProgram program = start_main_window(folder);
+    Run run;
+    if (program.window.empty()) return run;
+    // Let the start-up settle, so that the press does not wait for it.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    run.first = press_to_sound(program.window, folder.audio / "capture.wav");
+    // The step done, the next pair is prepared before the title shows the new position.
+    bool done = wait_until([&] { return window_title(program.window) == main_title(1, 100); }, STEP_WAIT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (done) run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001");
+    end_wine_session();
+    fs::remove_all(folder.root);
+    return run;
+}
+
+// The reference: a click, its buffer played and the device closed, a second click.
+static Run reference_run(const fs::path& root)
+{
+    const char* exe = getenv("HINAREKOTA_REFERENCE_EXE");
+    if (!exe || !*exe) {
+        ADD_FAILURE() << "HINAREKOTA_REFERENCE_EXE is not set (run this through scripts/bench-program.sh)";
+        return Run();
+    }
+    TestFolder folder = make_folder_at(root);
+    fs::copy_file(exe, folder.program / "press_reference.exe");
+    start_program(folder, "press_reference.exe");
+    std::vector<std::string> ids;
+    wait_until([&] { return (ids = visible_windows("^press reference$")).size() == 1; }, WINDOW_WAIT);
+    Run run;
+    if (ids.size() != 1) {
+        ADD_FAILURE() << "the reference program showed no window";
+        end_wine_session();
+        return run;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    run.first = press_to_sound(ids[0], folder.audio / "capture.wav");
+    // 4 s of 44.1 kHz 16-bit mono after the 44 bytes of the header.
+    const off_t whole = 44 + 4 * 44100 * 2;
+    bool done = wait_until([&] { return bytes_in(folder.audio / "capture.wav") >= whole; }, STEP_WAIT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (done) run.second = press_to_sound(ids[0], folder.audio / "capture.wav.0001");
+    end_wine_session();
+    fs::remove_all(folder.root);
+    return run;
 }
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    int runs = argc > 1 ? atoi(argv[1]) : 5;
-    std::vector<double> miss, hit, clicked, opened;
-    for (int run = 0; run < runs && !harness_failed(); run++) {
-        TestFolder folder = make_folder_at(e2e_work_dir() / ("run-" + std::to_string(run)));
-        install_test_voice(folder.program);
-        write_file(folder.program / "yomilist.txt", order_file({1, 2, 3}));
-        write_file(folder.program / "yominum.txt", "000");
-        write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0");
-        RunningProgram program = start_main_window(folder);
-        if (program.window.empty()) break;
-        // Let the start-up settle, so that the press does not wait for it.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-
-        PressTimes first = press_to_sound(program, folder.audio / "capture.wav");
-        // The step done, the next pair is prepared before the title shows the new position.
-        bool done = wait_until([&] { return window_title(program.window) == main_title(1, 100); }, STEP_WAIT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        PressTimes second = done ? press_to_sound(program, folder.audio / "capture.wav.0001") : PressTimes();
-        end_wine_session();
-        if (first.sounding < 0 || second.sounding < 0) {
-            fprintf(stderr, "run %d: no sound after a press\n", run + 1);
+    int runs = argc > 1 ? atoi(argv[1]) : 20;
+    std::vector<double> miss, hit, first, second, opened, clicked;
+    for (int i = 0; i < runs && !harness_failed(); i++) {
+        // The two programs take turns, so that a slow spell of the machine falls on both.
+        Run program = program_run(e2e_work_dir() / ("program-" + std::to_string(i)));
+        Run reference = reference_run(e2e_work_dir() / ("reference-" + std::to_string(i)));
+        if (!program.ok() || !reference.ok()) {
+            fprintf(stderr, "run %d: no sound after a press of the %s\n", i + 1, program.ok() ? "reference" : "program");
             return 1;
         }
-        printf("run %d: cache miss %.1f ms (device open at %.1f ms), cache hit %.1f ms (device open at %.1f ms)\n",
-               run + 1, first.sounding, first.opened, second.sounding, second.opened);
+        printf("run %2d: program miss %6.1f ms, hit %6.1f ms;  reference first %6.1f ms, second %6.1f ms\n", i + 1,
+               program.first.sounding, program.second.sounding, reference.first.sounding, reference.second.sounding);
         fflush(stdout);
-        miss.push_back(first.sounding);
-        hit.push_back(second.sounding);
-        clicked.push_back(first.clicked);
-        clicked.push_back(second.clicked);
-        opened.push_back(first.opened);
-        fs::remove_all(folder.root);
+        miss.push_back(program.first.sounding);
+        hit.push_back(program.second.sounding);
+        first.push_back(reference.first.sounding);
+        second.push_back(reference.second.sounding);
+        opened.push_back(program.first.opened);
+        clicked.push_back(program.first.clicked);
+        clicked.push_back(program.second.clicked);
     }
     if (harness_failed() || miss.empty()) return 1;
-    print_figure("press to first sound, cache miss (first press)", miss);
-    print_figure("press to first sound, cache hit (after a step)", hit);
-    printf("-- of which:\n");
-    print_figure("  press to the device opened, cache miss", opened);
+    printf("\n== press to first sound\n");
+    print_figure("program, cache miss (first press)", miss);
+    print_figure("program, cache hit (after a step)", hit);
+    print_figure("reference, first click", first);
+    print_figure("reference, second click (after its sound)", second);
+    printf("\n== run by run\n");
+    print_difference("program hit - reference second (target <= 2 ms)", hit, second);
+    print_difference("program miss - program hit (target <= 10 ms)", miss, hit);
+    print_difference("program miss - reference first", miss, first);
+    printf("\n-- of which:\n");
+    print_figure("  program: press to the device opened, cache miss", opened);
     print_figure("  xdotool's whole run (the click, then 100 ms)", clicked);
     return 0;
 }

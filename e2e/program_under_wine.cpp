@@ -144,7 +144,7 @@ std::vector<std::string> wine_environment()
             "XDG_RUNTIME_DIR=", "PULSE_SERVER="};
 }
 
-Program start_program(const TestFolder& folder)
+Program start_program(const TestFolder& folder, const std::string& exe)
 {
     // The ALSA file plugin writes what the program plays into a WAV file and passes it on to a
     // JACK client, which takes it at the pace of a real device (see scripts/wine-desktop.sh),
@@ -167,7 +167,7 @@ Program start_program(const TestFolder& folder)
     std::vector<std::string> env = wine_environment();
     env.push_back("ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + conf.string());
     Program program;
-    program.pid = start_tool({"wine", (folder.program / "hinarekota.exe").string()}, env,
+    program.pid = start_tool({"wine", (folder.program / exe).string()}, env,
                              (folder.root / "wine.log").string());
     EXPECT_GT(program.pid, 0) << "cannot start wine";
     if (program.pid > 0) g_started.push_back(program.pid);

@@ -62,7 +62,8 @@ struct Program {
 // Starts program/hinarekota.exe under Wine on the test's display, with the default sound device
 // captured into audio/capture.wav (one file per opening of the device, see audio_capture.h),
 // once the Wine session's desktop is up (the test fails when it does not come up).
-Program start_program(const TestFolder& folder);
+// `exe` names another program put into program/ by the caller.
+Program start_program(const TestFolder& folder, const std::string& exe = "hinarekota.exe");
 // Waits up to `seconds` for the process to end; true when it has ended (exit_code is set).
 bool wait_for_exit(Program& program, double seconds);
 // True while the process runs.

@@ -4,14 +4,18 @@
 # bytes in the file of the captured ALSA device), on a cache miss (the first press after the
 # start) and on a hit (a press after a completed step). The voice is one of 201 clips of about
 # 4 s at 44.1 kHz mono, as real recordings are, made once into build/bench-data/program-voice
-# with sox and oggenc. BUTTON_TO_READ is 0, so the start delay does not count. Best and median
-# of RUNS runs (default 5), each in a freshly started program.
+# with sox and oggenc. BUTTON_TO_READ is 0, so the start delay does not count.
+#
+# Each run also clicks twice on a reference program built with the same toolchain
+# (bench/press_reference.c: a click opens the device and writes a ready buffer, nothing else),
+# the two programs taking turns, each freshly started; the program's press is judged by its
+# run-by-run difference from the reference's. RUNS runs (default 20).
 #
 #   bash scripts/bench-program.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=${1:-5}
+runs=${1:-20}
 mkdir -p build
 
 # ---- The programs ----------------------------------------------------------------------------
@@ -23,7 +27,7 @@ done
 [[ -f build/deps/mingw/lib/libvorbisfile.a ]] || bash scripts/build-mingw-deps.sh
 cmake --build --preset native -j"$(nproc)" --target hinarekota_program_bench > build/bench-program-build.log 2>&1 \
   || { cat build/bench-program-build.log; exit 1; }
-cmake --build --preset windows -j"$(nproc)" --target hinarekota >> build/bench-program-build.log 2>&1 \
+cmake --build --preset windows -j"$(nproc)" --target hinarekota press_reference >> build/bench-program-build.log 2>&1 \
   || { cat build/bench-program-build.log; exit 1; }
 
 # ---- The voice -------------------------------------------------------------------------------
@@ -56,7 +60,7 @@ rm -rf "$work"
 # The sound goes to ALSA's null device: with the JACK server of the tests, the first opening
 # of the device in a process also starts a JACK client, which would count as half a second.
 start_wine_desktop "$work" none
-echo "== press to first sound in the program under Wine (best and median of $runs runs)"
-HINAREKOTA_EXE=$root/build/windows/hinarekota.exe HINAREKOTA_TEST_VOICE=$voice HINAREKOTA_E2E_WORK=$work \
+echo "== press to first sound in the program and in the reference under Wine ($runs runs of each, in turn)"
+HINAREKOTA_EXE=$root/build/windows/hinarekota.exe HINAREKOTA_REFERENCE_EXE=$root/build/windows/press_reference.exe HINAREKOTA_TEST_VOICE=$voice HINAREKOTA_E2E_WORK=$work \
   build/native/e2e/hinarekota_program_bench "$runs"
 echo "-- includes the xdotool process that sends the click and the X server delivering it to Wine"

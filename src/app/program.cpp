@@ -110,6 +110,9 @@ int run_program()
     set_menu_check(COMMAND_PRELUDE_REPEAT, g_settings.joka_repeat != 0);
     set_menu_check(COMMAND_BEGINNER, g_settings.beginner_reading != 0);
     set_read_button_text("詠む");
+    // Asking for the output devices loads the system's sound drivers: the first press then only
+    // opens the device, as every later one does.
+    wave_output_device_count();
 
     int code = 0;
     if (!run_message_loop(&code, &failure))

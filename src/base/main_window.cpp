@@ -22,4 +22,8 @@ void check_menu_radio(int first, int chosen)
 
 bool random_reading_mode() { return has_check_mark(COMMAND_RANDOM_READ); }
 
-void set_menu_bar_enabled(bool enabled) { menu_bar_enable(enabled); }
+void set_menu_bar_enabled(bool enabled)
+{
+    menu_bar_enable(enabled);
+    menu_redraw();
+}

@@ -20,7 +20,8 @@ bool set_menu_check(int command, bool checked);
 // first missing command, redrawing the menu bar after each.
 void check_menu_radio(int first, int chosen);
 
-// Enables or grays every top-level menu of the main window (grayed while a step reads).
+// Enables or grays every top-level menu of the main window (grayed while a step reads), and
+// redraws the bar.
 void set_menu_bar_enabled(bool enabled);
 
 // Random reading mode: on while "ランダム詠唱(&R)" carries its check mark.

@@ -129,7 +129,8 @@ void start_timer(int id, uint32_t milliseconds);
 void kill_timer(int id);
 
 // --- The menu bar --------------------------------------------------------------------------------
-// Enables or grays every top-level menu of the main window, and redraws the bar.
+// Enables or grays every top-level menu of the main window; a grayed menu cannot be opened from
+// then on, and looks grayed once the bar is redrawn (menu_redraw).
 void menu_bar_enable(bool enabled);
 
 // --- The wave device -----------------------------------------------------------------------------

@@ -40,7 +40,6 @@ void menu_bar_enable(bool enabled)
         info.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
         if (!SetMenuItemInfoW(menu, position, TRUE, &info)) break;
     }
-    DrawMenuBar(window);
 }
 
 std::string executable_file_name()

@@ -56,6 +56,13 @@ static void stop_step()
     set_read_button_text("詠む");
 }
 
+// What the players see of a step that has started: the button stops it, the menus are grayed.
+static void show_step_started()
+{
+    set_read_button_text("中断");
+    menu_redraw();
+}
+
 // Starts the prepared step playing: the lower verse with its pause, then the upper verse (or a
 // beginner's step: a card whole).
 static void play_step()
@@ -106,23 +113,29 @@ void press_read()
     }
     // The upper verse is never cut short.
     if (g_playback_state == ReadingKaminoku) return;
-    // Idle, or a preview of an adjustment window, which ends here.
+    // Idle (the device was closed when the last step ended), or a preview of an adjustment
+    // window, which ends here.
     stop_wave_output();
     choose_next_position();
     // The end of the game: nothing is read or shown.
     if (g_next_position > g_in_set_count) return;
-    set_read_button_text("中断");
-    set_menu_bar_enabled(false);
+    // The sound first, then what the players see. The menus are grayed at once, so that none
+    // opens while the step is prepared (a recording that cannot be read is reported meanwhile),
+    // but the button's text and the grayed bar are drawn once the device has the verses.
+    menu_bar_enable(false);
     g_playback_state = ReadingSimonoku;
     g_step_card_changes = g_card_changes;
     // Normally both clips were prepared at the end of the previous step and this costs nothing.
     prepare_step(g_reading_position, g_next_position);
     // Manual reading gives the players a moment between the press and the verse.
     if (g_settings.button_to_read > 0 && !has_check_mark(COMMAND_AUTO_READ)) {
+        show_step_started();
         start_timer(TIMER_START_DELAY, timer_period(g_settings.button_to_read));
         return;
     }
     play_step();
+    // Unless nothing went out and the step has ended already.
+    if (g_playback_state == ReadingSimonoku) show_step_started();
 }
 
 void finish_reading()
@@ -202,13 +215,9 @@ void on_wave_done(int header)
     case ReadingKaminoku:
         // A beginner's step goes on with the card's lower verse.
         if (wave_buffers_pending() > 0) break;
-        // The step is complete; the device stays open and idle until the next stop.
-        wave_device_unprepare(KAMINOKU_HEADER);
-        wave_device_unprepare(SIMONOKU_HEADER);
-        if (beginner_reading()) {
-            wave_device_unprepare(BEGINNER_GAP_HEADER);
-            wave_device_unprepare(BEGINNER_LOWER_HEADER);
-        }
+        // The step is complete. The device is closed now, while the players take the card, so
+        // that the next press only has to open it.
+        stop_wave_output();
         finish_reading();
         g_playback_state = Idle;
         break;

@@ -95,8 +95,10 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
         EXPECT_EQ(read_text(g_app_paths.position_path), s.position_file) << where;
         EXPECT_EQ(window_title(), u8(s.title)) << where;
         expect_at_rest(where);
-        // The completed step unprepares both headers and leaves the device open.
-        EXPECT_TRUE(wave_device_is_open()) << where;
+        // The completed step unprepares both headers and closes the device, so that the next
+        // press only opens it.
+        EXPECT_FALSE(wave_device_is_open()) << where;
+        EXPECT_EQ(headless_wave_closes(), step) << where;
         const std::vector<int>& unprepares = headless_wave_unprepares();
         ASSERT_GE(unprepares.size(), 2u) << where;
         EXPECT_EQ(std::vector<int>(unprepares.end() - 2, unprepares.end()),
@@ -113,6 +115,42 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
     EXPECT_EQ(window_title(), u8("ひなれこた ( 3 / 3 ) "));
     expect_at_rest("after the last step");
     EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+// Without a start delay the verses go to the device first; the button's text and the grayed bar
+// are drawn after them, in the same press (the menus themselves are grayed before the step is
+// prepared, so that none opens meanwhile).
+TEST(Sequencer, APressPutsTheSoundOutBeforeWhatThePlayersSee)
+{
+    const std::vector<std::string> started = {"menus grayed", "wave open", "wave write 1", "wave write 0",
+                                              "text 1101 中断", "menu redraw"};
+    struct {
+        const char* name;
+        bool step_before, refuse_writes;
+        std::vector<std::string> effects;
+    } cases[] = {
+        {"a press after a completed step (its pair prepared)", true, false, started},
+        {"the first press (its pair prepared within the press)", false, false, started},
+        {"a press whose verses the device refuses: the step ends at once", false, true,
+         {"menus grayed", "wave open", "menus enabled", "menu redraw", "wave close", "text 1101 詠む"}},
+    };
+    for (auto& c : cases) {
+        start_game("seq-sound-first");
+        g_settings.button_to_read = 0;
+        if (c.step_before) {
+            press_read();
+            play_wave_to_end();
+            ASSERT_EQ(g_reading_position, 1) << c.name;
+        }
+        headless_wave_fail_write(c.refuse_writes);
+        size_t before = headless_effects().size();
+        press_read();
+        std::vector<std::string> effects(headless_effects().begin() + before, headless_effects().end());
+        std::vector<std::string> expected = c.effects;
+        for (std::string& effect : effects) effect = u8(effect);
+        for (std::string& effect : expected) effect = u8(effect);
+        EXPECT_EQ(effects, expected) << c.name;
+    }
 }
 
 TEST(Sequencer, EndOfAStepPreparesTheNextPair)

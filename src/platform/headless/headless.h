@@ -67,6 +67,13 @@ bool headless_timer_running(int id, uint32_t* milliseconds = nullptr);
 // --- Menu bar ---
 bool headless_menu_bar_enabled();
 
+// --- What a player would see and hear first ---
+// The device opened ("wave open"), each header written ("wave write H"), the device closed
+// ("wave close"), the menus enabled or grayed ("menus enabled", "menus grayed"), the menu bar
+// redrawn ("menu redraw") and each text set on a control of the main window ("text ITEM T",
+// T as given), in the order they happened since the reset.
+const std::vector<std::string>& headless_effects();
+
 // --- Wave device ---
 struct HeadlessWaveWrite {
     int header;

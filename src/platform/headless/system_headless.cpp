@@ -9,6 +9,7 @@ static bool g_main_window_destroyed;
 static uint32_t g_tick, g_tick_step;
 static std::map<int, uint32_t> g_timers;
 static bool g_menu_bar_enabled = true;
+static std::vector<std::string> g_effects;
 
 static bool g_wave_open;
 static int g_wave_opens, g_wave_closes;
@@ -33,6 +34,7 @@ void headless_reset_system()
     g_tick_step = 0;
     g_timers.clear();
     g_menu_bar_enabled = true;
+    g_effects.clear();
     g_wave_open = false;
     g_wave_opens = g_wave_closes = 0;
     g_wave_bits = 16;
@@ -108,7 +110,14 @@ bool headless_timer_running(int id, uint32_t* milliseconds)
     return true;
 }
 
-void menu_bar_enable(bool enabled) { g_menu_bar_enabled = enabled; }
+void headless_record_effect(const std::string& effect) { g_effects.push_back(effect); }
+const std::vector<std::string>& headless_effects() { return g_effects; }
+
+void menu_bar_enable(bool enabled)
+{
+    g_menu_bar_enabled = enabled;
+    headless_record_effect(enabled ? "menus enabled" : "menus grayed");
+}
 bool headless_menu_bar_enabled() { return g_menu_bar_enabled; }
 
 bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
@@ -119,6 +128,7 @@ bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
     g_wave_bits = bits_per_sample;
     g_wave_rate = sample_rate;
     g_wave_channels = channels;
+    headless_record_effect("wave open");
     return true;
 }
 
@@ -128,6 +138,7 @@ bool wave_device_write(int header, const uint8_t* data, uint32_t length)
     g_wave_prepared[header] = true;
     g_wave_writes.push_back({header, std::vector<uint8_t>(data, data + length)});
     g_wave_playing.push_back(header);
+    headless_record_effect("wave write " + std::to_string(header));
     return true;
 }
 
@@ -148,6 +159,7 @@ void wave_device_close()
         if (g_wave_prepared[header]) wave_device_unprepare(header);
     g_wave_open = false;
     g_wave_closes++;
+    headless_record_effect("wave close");
 }
 
 bool wave_device_is_open() { return g_wave_open; }

@@ -9,6 +9,7 @@
 void headless_reset_boxes();
 void headless_reset_system();
 void headless_reset_controls();
+void headless_record_effect(const std::string& effect);
 
 static WindowHandle g_main_window;
 // The thread that stands for the window's: the one that reset the layer last.
@@ -64,6 +65,7 @@ void set_item_text(WindowHandle window, int item, const char* text)
     HeadlessControl& control = headless_control(window, item);
     control.text = text ? text : "";
     control.text_exact = true;
+    if (window && window == g_main_window) headless_record_effect("text " + std::to_string(item) + " " + control.text);
 }
 void send_refresh(WindowHandle window) { g_refreshes.push_back(window); }
 void send_init_dialog(WindowHandle window) { g_init_dialogs.push_back(window); }
@@ -159,7 +161,11 @@ bool menu_enable_item(int command, bool enabled)
     return true;
 }
 
-void menu_redraw() { g_menu_redraws++; }
+void menu_redraw()
+{
+    g_menu_redraws++;
+    headless_record_effect("menu redraw");
+}
 
 WindowRect window_rect(WindowHandle window) { return g_window_rects[window]; }
 
