@@ -1,12 +1,15 @@
 // hinarekota_audio_check_program_bench: how long the audio check of a whole voice takes in the
 // real program under Wine, from the key that presses チェック開始 (Enter, sent by xdotool to the
-// open check window) to the deletion of the check's temporary WAV file after the voice's last
-// file: 201 decodes, reads and deletions, and 201 repaints of the growing information text on the
-// window's thread. Only the last repaint of the texts falls after that moment (one of the 203).
-// The moments come from inotify on the program's folder, so the measurement takes no polling of
-// the window. After each run the window's texts are read to make sure the check saw every file
-// and no error. Prints the best and the median of the runs; scripts/bench-audio-check.sh sets up
-// the display and the prefix and gives the voice through HINAREKOTA_TEST_VOICE (its @test folder).
+// open check window) to the end of the check with its texts shown: 201 recordings decoded and
+// measured, and the two growing texts shown as they grow, on the window's thread. The moments of
+// the files come from inotify on the voice's folder (each recording opened, and closed once read);
+// once the last one is read, Escape is sent, which the window takes only when the check has
+// ended and its last texts are shown, and the window's disappearance ends the measurement, less
+// the time from Escape to the window gone measured on the same window before it ran a check
+// (Wine waits about 2 s for a window manager that the test display does not have). A first,
+// untimed run reads the window's texts to make sure the check saw every file and no error.
+// Prints the best and the median of the runs; scripts/bench-audio-check.sh sets up the display
+// and the prefix and gives the voice through HINAREKOTA_TEST_VOICE (its @test folder).
 //
 //   hinarekota_audio_check_program_bench [RUNS]     (default 5; each run starts the program afresh)
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include "diagnostics_steps.h"
@@ -28,7 +32,6 @@
 
 typedef std::chrono::steady_clock Clock;
 
-const char TEMP_WAV[] = "hinarekota_temp.wav";
 const int FILES = 201;
 
 static double ms_since(Clock::time_point start)
@@ -36,29 +39,27 @@ static double ms_since(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The moments of one check in ms after the key was sent: the first temporary file made, the
-// last one deleted (negative when it did not happen within the time allowed); and the time
-// spent while a temporary file existed (decoding a file and reading it back) and between them
-// (mostly the texts repainted, the file's existence tested).
+// The moments of one check in ms after the key was sent (negative when they did not come within
+// the time allowed): the first recording opened, the last of the FILES recordings read, the
+// window closed after its last texts.
 struct CheckTimes {
-    double first_created = -1, last_deleted = -1;
-    double in_files = 0, between_files = 0;
-    int deletions = 0;
+    double first_opened = -1, last_read = -1, closed = -1;
 };
 
-// Presses Enter in the check window and follows the temporary file until its FILES-th deletion.
-static CheckTimes time_check(const std::string& dialog, const fs::path& program_dir)
+// Presses Enter in the check window and follows the recordings in `voice_dir` until each has been
+// read; with `then_close`, then sends Escape and waits for the window to go.
+static CheckTimes time_check(const std::string& dialog, const fs::path& voice_dir, bool then_close)
 {
     CheckTimes t;
     int watch = inotify_init1(IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, program_dir.c_str(), IN_CREATE | IN_DELETE) < 0) return t;
+    if (watch < 0 || inotify_add_watch(watch, voice_dir.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) < 0) return t;
     // The window gets the focus first; only the key is timed.
     run_tool({"xdotool", "windowfocus", "--sync", dialog});
     Clock::time_point pressed = Clock::now();
     int typist = start_tool({"xdotool", "key", "Return"}, {}, "/dev/null");
     alignas(inotify_event) char buffer[64 * 1024];
-    double created = 0;
-    while (t.deletions < FILES && ms_since(pressed) < 600 * 1000) {
+    std::set<std::string> read_files;
+    while (read_files.size() < (size_t)FILES && ms_since(pressed) < 600 * 1000) {
         pollfd p = {watch, POLLIN, 0};
         if (poll(&p, 1, 1000) <= 0) continue;
         ssize_t got = read(watch, buffer, sizeof buffer);
@@ -66,22 +67,21 @@ static CheckTimes time_check(const std::string& dialog, const fs::path& program_
         for (ssize_t at = 0; at < got;) {
             const inotify_event* e = (const inotify_event*)(buffer + at);
             at += (ssize_t)(sizeof(inotify_event) + e->len);
-            if (e->len == 0 || strcmp(e->name, TEMP_WAV) != 0) continue;
-            if (e->mask & IN_CREATE) {
-                if (t.first_created < 0) t.first_created = now;
-                if (t.last_deleted >= 0) t.between_files += now - t.last_deleted;
-                created = now;
-            }
-            if (e->mask & IN_DELETE) {
-                t.deletions++;
-                t.last_deleted = now;
-                t.in_files += now - created;
-            }
+            if (e->len == 0) continue;
+            if ((e->mask & IN_OPEN) && t.first_opened < 0) t.first_opened = now;
+            if (e->mask & IN_CLOSE_NOWRITE) read_files.insert(e->name);
         }
     }
     close(watch);
     if (typist > 0) waitpid(typist, nullptr, 0);
-    if (t.deletions < FILES) t.last_deleted = -1;
+    if (read_files.size() < (size_t)FILES) return t;
+    t.last_read = ms_since(pressed);
+    if (!then_close) return t;
+    run_tool({"xdotool", "key", "Escape"});
+    std::string caption = exact_name(AUDIO_CHECK_CAPTION);
+    while (!visible_windows(caption).empty())
+        if (ms_since(pressed) > 600 * 1000) return t;
+    t.closed = ms_since(pressed);
     return t;
 }
 
@@ -93,23 +93,40 @@ static void print_figure(const char* label, std::vector<double> ms)
     printf("%-52s best %8.1f ms   median %8.1f ms   (%zu runs)\n", label, ms.front(), ms[ms.size() / 2], ms.size());
 }
 
+// A fresh program with its check window open on the voice; "" when it did not open. With
+// `closing`, the ms from Escape to the window gone when it has run no check.
+static std::string open_check_window(const TestFolder& folder, double* closing = nullptr)
+{
+    install_test_voice(folder.program);
+    RunningProgram program = start_main_window(folder);
+    if (program.window.empty()) return "";
+    std::string dialog = open_from_menu(program.window, {"alt+y", "c"}, AUDIO_CHECK_CAPTION);
+    if (closing && !dialog.empty()) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        run_tool({"xdotool", "windowfocus", "--sync", dialog});
+        Clock::time_point pressed = Clock::now();
+        run_tool({"xdotool", "key", "Escape"});
+        while (!visible_windows(exact_name(AUDIO_CHECK_CAPTION)).empty())
+            if (ms_since(pressed) > 60 * 1000) return "";
+        *closing = ms_since(pressed);
+        dialog = open_from_menu(program.window, {"alt+y", "c"}, AUDIO_CHECK_CAPTION);
+    }
+    // Let the start-up and the window's first painting settle.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return dialog;
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     int runs = argc > 1 ? atoi(argv[1]) : 5;
-    std::vector<double> whole, first, in_files, between_files;
-    for (int run = 0; run < runs && !harness_failed(); run++) {
-        TestFolder folder = make_folder_at(e2e_work_dir() / ("run-" + std::to_string(run)));
-        install_test_voice(folder.program);
-        RunningProgram program = start_main_window(folder);
-        if (program.window.empty()) break;
-        std::string dialog = open_from_menu(program.window, {"alt+y", "c"}, AUDIO_CHECK_CAPTION);
-        if (dialog.empty()) break;
-        // Let the start-up and the window's first painting settle.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
 
-        CheckTimes t = time_check(dialog, folder.program);
-        // The texts as the window shows them once it answers again: all files seen, no error.
+    // The untimed run: the texts as the window shows them once it answers again.
+    {
+        TestFolder folder = make_folder_at(e2e_work_dir() / "texts");
+        std::string dialog = open_check_window(folder);
+        if (dialog.empty()) return 1;
+        CheckTimes t = time_check(dialog, folder.program / "@test", false);
         std::string result, info;
         wait_until(
             [&] {
@@ -121,26 +138,43 @@ int main(int argc, char** argv)
             60);
         end_wine_session();
         size_t entries = occurrences(info, " ] \r\n  ");
-        if (t.last_deleted < 0 || result != "-- 結果 --\r\n完了しました。\r\nエラーはありませんでした。\r\n" ||
+        if (t.last_read < 0 || result != "-- 結果 --\r\n完了しました。\r\nエラーはありませんでした。\r\n" ||
             entries != (size_t)FILES) {
-            fprintf(stderr, "run %d: the check did not go through the voice (%d deletions, %zu entries): %s\n",
-                    run + 1, t.deletions, entries, result.c_str());
+            fprintf(stderr, "the check did not go through the voice (%zu entries): %s\n", entries, result.c_str());
             return 1;
         }
-        printf("run %d: check %.1f ms (first temporary file at %.1f ms; %.1f ms while files were decoded and read, "
-               "%.1f ms between them)\n",
-               run + 1, t.last_deleted, t.first_created, t.in_files, t.between_files);
+        fs::remove_all(folder.root);
+    }
+
+    std::vector<double> whole, first, files, closings;
+    for (int run = 0; run < runs && !harness_failed(); run++) {
+        TestFolder folder = make_folder_at(e2e_work_dir() / ("run-" + std::to_string(run)));
+        double closing = -1;
+        std::string dialog = open_check_window(folder, &closing);
+        if (dialog.empty()) break;
+        CheckTimes t = time_check(dialog, folder.program / "@test", true);
+        end_wine_session();
+        if (t.closed < 0) {
+            fprintf(stderr, "run %d: the check did not end (last recording read at %.1f ms)\n", run + 1, t.last_read);
+            return 1;
+        }
+        // Wine, with no window manager on the test display, waits about 2 s for a closed window to
+        // be withdrawn: the time the same window takes to go when it has run no check is taken off.
+        double check = t.closed - closing;
+        printf("run %d: check %.1f ms (first recording opened at %.1f ms, the last read at %.1f ms; "
+               "the window gone %.1f ms after, an idle one %.1f ms after Escape)\n",
+               run + 1, check, t.first_opened, t.last_read, t.closed - t.last_read, closing);
         fflush(stdout);
-        whole.push_back(t.last_deleted);
-        first.push_back(t.first_created);
-        in_files.push_back(t.in_files);
-        between_files.push_back(t.between_files);
+        whole.push_back(check);
+        closings.push_back(closing);
+        first.push_back(t.first_opened);
+        files.push_back(t.last_read);
         fs::remove_all(folder.root);
     }
     if (harness_failed() || whole.empty()) return 1;
     print_figure("check of 201 files in the window under Wine", whole);
-    print_figure("  of which: the key to the first temporary file", first);
-    print_figure("            files decoded and read back", in_files);
-    print_figure("            between the files (texts shown)", between_files);
+    print_figure("  of which: the key to the first recording opened", first);
+    print_figure("            the key to the last recording read", files);
+    print_figure("  taken off: Escape to an idle check window gone", closings);
     return 0;
 }

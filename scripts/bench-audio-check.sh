@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the audio check of a whole voice (201 files decoded, read and compared) twice: in the
-# real program under Wine, from the key that presses チェック開始 in the check window to the
-# deletion of the temporary file after the last file (e2e/audio_check_bench.cpp), and natively,
+# real program under Wine, from the key that presses チェック開始 in the check window to the end
+# of the check with its last texts shown (e2e/audio_check_bench.cpp), and natively,
 # run_audio_check of the core without a window (bench/audio_check_bench.cpp); prints both and
 # the ratio Wine window / native core. Two voices: the test voice (201 clips of about 1 s at
 # 22.05 kHz) and one of 201 clips of 4 s at 44.1 kHz mono, as real recordings are, made once with
@@ -96,6 +96,7 @@ for voice in test long; do
   w=$(wine_best "$work/$voice.txt")
   awk -v l="$label" -v w="$w" -v n="$n" 'BEGIN { printf "%-44s %10.1f %10.1f %8.2f\n", l, w, n, w / n }'
 done
-echo "-- window: the key that presses チェック開始 to the last temporary file deleted, in the Windows"
-echo "   program under Wine (its decoder built by mingw-w64, its files through Wine, every text repainted);"
+echo "-- target: the window's check of the voice of 4 s clips in at most 2000 ms"
+echo "-- window: the key that presses チェック開始 to the end of the check with its last texts shown, in the"
+echo "   Windows program under Wine (its decoder built by mingw-w64, its files through Wine, its texts shown);"
 echo "   core: run_audio_check in a native process, the texts built but not shown"

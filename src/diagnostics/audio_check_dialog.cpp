@@ -1,5 +1,5 @@
 // The audio check window. The check runs inside the start button's command, on the window's
-// thread; every change of a text is shown at once, so the user sees the progress of the 201 files.
+// thread; the texts are shown as they grow, so the user sees the progress of the 201 files.
 #include "diagnostics/audio_check_dialog.h"
 
 #include <string>
@@ -21,6 +21,31 @@ void audio_check_dialog_init(WindowHandle window)
     list_select(window, ITEM_CHECK_VOICE, (int)g_current_yomite);
 }
 
+// A text control takes long to lay out and paint a long text (under Wine most of all), and a check
+// adds to its texts 203 times or more: after its first showing in a check, a text is shown at
+// most every SHOW_INTERVAL milliseconds, and whole at the end.
+static const uint32_t SHOW_INTERVAL = 100;
+
+// The two texts of a check as they stand, and what of them the window shows.
+struct CheckTexts {
+    std::string text[2];  // by AudioCheckText
+    bool changed[2] = {false, false};
+    bool shown[2] = {false, false};
+    uint32_t last_shown = 0;
+};
+
+static const int TEXT_ITEMS[2] = {ITEM_CHECK_INFO, ITEM_CHECK_RESULT};
+
+static void show_changed_texts(WindowHandle window, CheckTexts& texts)
+{
+    for (int which = 0; which < 2; which++) {
+        if (!texts.changed[which]) continue;
+        show_edit_text(window, TEXT_ITEMS[which], texts.text[which].c_str());
+        texts.changed[which] = false;
+        texts.shown[which] = true;
+    }
+}
+
 // Checks the voice chosen in the list; nothing when none is chosen.
 static void check_chosen_voice(WindowHandle window)
 {
@@ -28,9 +53,17 @@ static void check_chosen_voice(WindowHandle window)
     if (chosen < 0) return;
     intptr_t voice = list_data(window, ITEM_CHECK_VOICE, chosen);
     if (voice < 0 || (size_t)voice >= g_yomite_names.size()) return;
-    run_audio_check((int32_t)voice, [window](AudioCheckText which, const std::string& text) {
-        show_edit_text(window, which == CHECK_INFO_TEXT ? ITEM_CHECK_INFO : ITEM_CHECK_RESULT, text.c_str());
+    CheckTexts texts;
+    run_audio_check((int32_t)voice, [window, &texts](AudioCheckText which, const std::string& text) {
+        texts.text[which] = text;
+        texts.changed[which] = true;
+        uint32_t now = tick_count();
+        // Each text's first showing replaces what the last check left at once.
+        if (texts.shown[which] && now - texts.last_shown < SHOW_INTERVAL) return;
+        show_changed_texts(window, texts);
+        texts.last_shown = now;
     });
+    show_changed_texts(window, texts);
 }
 
 void audio_check_dialog_command(WindowHandle window, int id, int notification)

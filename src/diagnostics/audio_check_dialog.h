@@ -15,5 +15,6 @@ enum {
 // Fills the voice list with every voice, in the order they were found, and selects the active one.
 void audio_check_dialog_init(WindowHandle window);
 // A command of the window: the start button checks the selected voice, showing both texts as they
-// grow (the call returns when the check has ended); the close button ends the window.
+// grow, each at most every tenth of a second after its first showing, and both whole at the end
+// (the call returns when the check has ended); the close button ends the window.
 void audio_check_dialog_command(WindowHandle window, int id, int notification);

@@ -86,26 +86,43 @@ TEST_F(AudioCheckDialog, OpensWithEveryVoiceInOrderAndTheActiveOneChosen)
     }
 }
 
-TEST_F(AudioCheckDialog, ACompleteVoiceShowsAnEntryPerFileAsItGoesAndNoError)
+// The texts are shown at the start, then as they grow at most every tenth of a second, and whole at
+// the end, however fast the files go by.
+TEST_F(AudioCheckDialog, ACompleteVoiceShowsItsEntriesAsTheyGrowAndNoError)
 {
-    audio_check_dialog_init(WINDOW);
-    audio_check_dialog_command(WINDOW, ITEM_CHECK_START, CLICKED);
-
-    EXPECT_EQ(info().text.compare(0, INFO_HEAD.size(), INFO_HEAD), 0);
-    EXPECT_EQ(count(info().text, ENTRY), 201u);
-    EXPECT_EQ(count(info().text, "[ " + base + "\\@読手ソ表\\tv_100_2.ogg" + ENTRY), 1u);
-    EXPECT_EQ(u8(result().text), u8(RESULT_HEAD + DONE_CLEAN));
-    // The information text was shown at the start and after every entry; the result at the start
-    // and at the end.
-    EXPECT_EQ(info().shown, 1 + 201);
-    EXPECT_EQ(result().shown, 2);
-    expect_nothing_changed_for_the_reading();
+    struct {
+        uint32_t ms_per_text;  // the clock's advance from one change of a text to the next
+        int info_min, info_max, result_shown;
+    } cases[] = {
+        {0, 2, 2, 2},              // at once: each text at the start and at the end
+        {1000, 202, 202, 2},       // slowly: the information after every entry
+        {30, 45, 55, 2},           // 203 changes 30 ms apart: every fourth (120 ms)
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.ms_per_text);
+        WindowHandle window = (WindowHandle)(intptr_t)(0x300 + c.ms_per_text);
+        headless_set_tick(5000, c.ms_per_text);
+        audio_check_dialog_init(window);
+        audio_check_dialog_command(window, ITEM_CHECK_START, CLICKED);
+        const HeadlessControl& info = headless_control(window, ITEM_CHECK_INFO);
+        const HeadlessControl& result = headless_control(window, ITEM_CHECK_RESULT);
+        EXPECT_EQ(info.text.compare(0, INFO_HEAD.size(), INFO_HEAD), 0);
+        EXPECT_EQ(count(info.text, ENTRY), 201u);
+        EXPECT_EQ(count(info.text, "[ " + base + "\\@読手ソ表\\tv_100_2.ogg" + ENTRY), 1u);
+        EXPECT_EQ(u8(result.text), u8(RESULT_HEAD + DONE_CLEAN));
+        EXPECT_GE(info.shown, c.info_min);
+        EXPECT_LE(info.shown, c.info_max);
+        EXPECT_EQ(result.shown, c.result_shown);
+        expect_nothing_changed_for_the_reading();
+    }
 }
 
 TEST_F(AudioCheckDialog, TheChosenVoiceIsCheckedAndEachPressStartsAfresh)
 {
     audio_check_dialog_init(WINDOW);
     list_select(WINDOW, ITEM_CHECK_VOICE, 0);  // the user picks the broken voice
+    // Each file takes a second: every change of a text is shown.
+    headless_set_tick(0, 1000);
     audio_check_dialog_command(WINDOW, ITEM_CHECK_START, CLICKED);
 
     EXPECT_EQ(u8(result().text), u8(RESULT_HEAD + "エラー!! [ " + broken + "\\tv_042_1.ogg ] が見つかりません\r\n" +
