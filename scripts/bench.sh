@@ -28,7 +28,7 @@
 #   prepare_pair, cache miss, no adjustments                             < 10 ms
 #   prepare_pair, cache miss, pitch +1 and speed -1 on both clips          < 30 ms
 #   prepare_pair, cache hit                                                 < 100 us
-#   export_readings of 100 cards / libvorbisfile decoding the 201 clips    <= 1.5
+#   export_readings of 100 cards / libvorbisfile decoding the 201 clips    <= 1.1
 #   音量をそろえる measuring the 201 clips / libvorbisfile decoding them     <= 1.3
 #   peak resident memory of a process that runs one such export           < 64 MiB
 # The sonic figures are whole command runs (process start, reading and writing the WAV files);
@@ -208,8 +208,8 @@ reading_measurements() {
     limit "prepare_pair, cache miss, pitch +1 speed -1" "$adjusted" ms 30 "the same, resampled and time-scaled"
     limit "prepare_pair, cache hit" "$hit" us 100 "a path and three numbers compared"
     awk -v a="$exported" -v b="$bare" -v g="$growing" 'BEGIN {
-        r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "export_readings / libvorbisfile alone", r, "", "<= 1.5",
-            (r <= 1.5 ? "ok" : "MISSED"),
+        r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "export_readings / libvorbisfile alone", r, "", "<= 1.1",
+            (r <= 1.1 ? "ok" : "MISSED"),
             sprintf("%.0f ms: 99 WAV files of 100 cards; %.0f ms: the 201 clips into sized blocks (growing blocks: %.0f ms)", a, b, g) }'
     awk -v a="$levelled" -v b="$bare" 'BEGIN {
         r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "loudness of 201 clips / libvorbisfile alone", r, "", "<= 1.3",
