@@ -1,9 +1,11 @@
 // hinarekota_program_bench: how long a player waits, in the real program under Wine, from a
 // press of the read button (the click sent by xdotool) to the first sound the program hands to
 // the sound system (the first sample written to the captured device's file). Once on a cache
-// miss (the first press after the start: both clips are decoded and prepared within the press)
-// and once on a hit (a press after a completed step, which has prepared the pair already).
-// The start delay is set to 0 so that it does not count.
+// miss and once on a hit. The start-up prepares the first step's clips (here of position 50), so
+// the first press after it is a hit; for a miss, the cards are shuffled first (a new game: the
+// prelude and a new first card), and the first press decodes both clips within it. The hit is a
+// press after a completed step, which has prepared the pair already. The start delay is set to 0
+// so that it does not count.
 //
 // Beside it, run by run in turn, the same two clicks on a reference program that does the least
 // a Windows program can (bench/press_reference.c: a click opens the device and writes a ready
@@ -109,24 +111,38 @@ struct Run {
     bool ok() const { return first.sounding >= 0 && second.sounding >= 0; }
 };
 
-// The program: a press on a cache miss, a completed step, a press on a hit.
+// Waits for the step to end (the title changes from `before`), then lets its end settle.
+static bool step_done(const std::string& window, const std::string& before)
+{
+    bool done = wait_until([&] { return window_title(window) != before; }, STEP_WAIT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return done;
+}
+
+// The program: a shuffle, a press on a cache miss, a completed step, a press on a hit.
 static Run program_run(const fs::path& root)
 {
     TestFolder folder = make_folder_at(root);
     install_test_voice(folder.program);
     write_file(folder.program / "yomilist.txt", order_file({1, 2, 3}));
-    write_file(folder.program / "yominum.txt", "000");
+    write_file(folder.program / "yominum.txt", "050");
     write_sjis_lines(folder.program / "config.txt", "BUTTON_TO_READ = 0");
     RunningProgram program = start_main_window(folder);
     Run run;
     if (program.window.empty()) return run;
     // Let the start-up settle, so that the press does not wait for it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    // メニュ(&F) > シャッフル(&S), and Yes to the question.
+    press_keys(program.window, {"alt+f", "s"});
+    std::string box = wait_for_message_box("", "札をシャッフルし、最初から読み直してよろしいですか？");
+    if (box.empty()) return run;
+    press_keys(box, {"y"});
+    expect_title_becomes(program.window, main_title(0, 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string title = window_title(program.window);
     run.first = press_to_sound(program.window, folder.audio / "capture.wav");
     // The step done, the next pair is prepared before the title shows the new position.
-    bool done = wait_until([&] { return window_title(program.window) == main_title(1, 100); }, STEP_WAIT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (done) run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001");
+    if (step_done(program.window, title)) run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001");
     end_wine_session();
     fs::remove_all(folder.root);
     return run;
@@ -189,7 +205,7 @@ int main(int argc, char** argv)
     }
     if (harness_failed() || miss.empty()) return 1;
     printf("\n== press to first sound\n");
-    print_figure("program, cache miss (first press)", miss);
+    print_figure("program, cache miss (first press after a shuffle)", miss);
     print_figure("program, cache hit (after a step)", hit);
     print_figure("reference, first click", first);
     print_figure("reference, second click (after its sound)", second);

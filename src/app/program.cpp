@@ -23,6 +23,7 @@
 #include "reading/preview.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
+#include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustment_dialog.h"
@@ -110,9 +111,10 @@ int run_program()
     set_menu_check(COMMAND_PRELUDE_REPEAT, g_settings.joka_repeat != 0);
     set_menu_check(COMMAND_BEGINNER, g_settings.beginner_reading != 0);
     set_read_button_text("詠む");
-    // Asking for the output devices loads the system's sound drivers: the first press then only
-    // opens the device, as every later one does.
+    // Asking for the output devices loads the system's sound drivers, and the first step's clips
+    // are prepared: the first press then only opens the device and plays, as later ones do.
     wave_output_device_count();
+    prepare_first_step();
 
     int code = 0;
     if (!run_message_loop(&code, &failure))

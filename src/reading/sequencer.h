@@ -15,6 +15,11 @@ void press_read();
 void finish_reading();
 // Prepares the kaminoku of one position and then the simonoku of another; the milliseconds spent.
 uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
+// At start-up: prepares the clips of the first step of a match reading, so that the first press
+// finds them as every later press does. Quiet: a recording that cannot be read is reported by the
+// press, which tries it again. Nothing in random reading (the press draws the card) or for a
+// beginner's step.
+void prepare_first_step();
 // Ends the step or preview under way, its timers and its playback, as a stop does: the read
 // button shows "詠む" and the menus are enabled. The position stays where it was.
 void end_step();

@@ -215,6 +215,49 @@ TEST(ProgramStart, AProgramThatCannotRunSaysWhyAndEndsWithAFailure)
     }
 }
 
+// The first step's clips are prepared at the start: the first press plays them without decoding
+// (here the recordings are gone by then). A recording that cannot be read is not reported then,
+// but by the press, as before.
+TEST(ProgramStart, TheFirstStepIsPreparedAtTheStartAndAnUnreadableRecordingIsReportedByThePress)
+{
+    struct {
+        const char* name;
+        bool broken;  // the upper verse's recording is unreadable from the start
+        std::vector<ClipId> played;
+        size_t boxes_at_press;
+    } cases[] = {
+        {"the recordings are taken away after the start", false, {{59, 2}, {58, 1}}, 0},
+        {"the upper verse cannot be read", true, {{59, 2}}, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = program_folder("first-step");
+        std::string order;
+        for (int card = 100; card >= 1; card--) order += (card < 10 ? "00" : card < 100 ? "0" : "") + std::to_string(card) + "\r\n";
+        write_text(g_app_paths.order_path, order);
+        write_text(g_app_paths.position_path, "042");
+        write_text(g_app_paths.config_path, "BUTTON_TO_READ = 0\r\n");
+        std::string upper = dir + "\\@test\\tv_058_1.ogg", lower = dir + "\\@test\\tv_059_2.ogg";
+        if (c.broken) write_text(upper, "not an ogg file");
+        size_t boxes_at_start = 99;
+        std::vector<ClipId> played;
+        harness_set_loop([&] {
+            boxes_at_start = headless_shown_boxes().size();
+            if (!c.broken) {
+                EXPECT_TRUE(delete_file(upper.c_str()));
+                EXPECT_TRUE(delete_file(lower.c_str()));
+            }
+            press_read();
+            played = clips_written();
+            return 0;
+        });
+        EXPECT_EQ(run_program(), 0);
+        EXPECT_EQ(boxes_at_start, 0u);
+        EXPECT_EQ(describe(played), describe(c.played));
+        EXPECT_EQ(headless_shown_boxes().size(), c.boxes_at_press);
+    }
+}
+
 TEST(ProgramStart, QuittingDuringAReadingClosesTheDeviceAndFreesTheClips)
 {
     program_folder("quit-reading");
