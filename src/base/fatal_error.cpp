@@ -6,18 +6,19 @@
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "platform/platform.h"
 
 // How deep the listing goes below the program's folder: far beyond any real installation, and a
 // bound even where a file system loops without links.
 enum { MAX_LISTING_DEPTH = 32 };
 
-// Writes text as the log file holds it: every line feed becomes CR LF.
-static void write_log_text(FILE* log, const std::string& text)
+// Adds text as the log file holds it: every line feed becomes CR LF.
+static void write_log_text(std::string& log, const std::string& text)
 {
     for (char c : text) {
-        if (c == '\n') fputc('\r', log);
-        fputc(c, log);
+        if (c == '\n') log += '\r';
+        log += c;
     }
 }
 
@@ -45,7 +46,7 @@ static std::string message_text(const char* format, const char* argument)
     return text;
 }
 
-void list_folder_tree(FILE* log, const char* folder, int depth)
+void list_folder_tree(std::string& log, const char* folder, int depth)
 {
     std::vector<FolderEntry> entries;
     if (!list_folder(folder, &entries)) return;
@@ -66,7 +67,14 @@ void fatal_error(const char* format, const char* argument)
     std::string text = message_text(format, argument);
     message_box(main_window(), text.c_str(), "エラー", BOX_OK);
 
-    if (FILE* log = open_file(g_app_paths.log_path, "wb")) {
+    // The log lists the folder it lies in, itself included, as it always has: a first log is made
+    // empty before the listing. The text then replaces the file in one step, so that a crash
+    // while it is written leaves the last log whole, never a torn one.
+    if (!path_exists(g_app_paths.log_path)) {
+        if (FILE* empty = open_file(g_app_paths.log_path, "wb")) fclose(empty);
+    }
+    {
+        std::string log;
         std::string head = "---------------\n";
         head += "エラーメッセージ => '" + text + "'\n";
         head += "見つけた読手フォルダ:" + std::to_string(g_yomite_names.size()) + "個 => \n";
@@ -78,7 +86,7 @@ void fatal_error(const char* format, const char* argument)
         write_log_text(log, head);
         list_folder_tree(log, g_app_paths.base_dir, 1);
         write_log_text(log, "---------------\n");
-        fclose(log);
+        write_user_file(g_app_paths.log_path, log);
     }
 
     destroy_main_window();

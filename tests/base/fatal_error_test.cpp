@@ -15,6 +15,7 @@
 #include "app/voices.h"
 #include "base/app_paths.h"
 #include "base/fatal_error.h"
+#include "base/user_file.h"
 #include "base/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -194,6 +195,28 @@ TEST_F(FatalError, TheMessageFillsItsOneArgumentAndIsCutAtACharacter)
         EXPECT_EQ(u8(text), u8(c.shown));
         std::string log = read_log();
         EXPECT_EQ(log.substr(0, log.find("\r\n", RULE.size()) + 2), RULE + "エラーメッセージ => '" + c.shown + "'\r\n");
+    }
+}
+
+// The log replaces the last one in one step: the new one whole, listed once and with nothing
+// left beside it; or, when it cannot be written (here its new file cannot be made), the last one
+// as it was, never a log cut off half-way.
+TEST_F(FatalError, ANewLogReplacesTheLastInOneStep)
+{
+    const std::string old_log = "---------------\r\nエラーメッセージ => '前のエラー'\r\n";
+    std::string spare = user_file_temporary_path(g_app_paths.log_path);
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "the new file cannot be made" : "written");
+        write_text(g_app_paths.log_path, old_log);
+        if (blocked) ASSERT_TRUE(make_folder(spare.c_str()));
+        run_to_end([] { fatal_error("エラー:原因不明", nullptr); });
+        if (blocked) {
+            EXPECT_EQ(read_log(), old_log);
+            continue;
+        }
+        std::string want = head("エラー:原因不明", {}, 0, "") + crlf(listing({})) + RULE;
+        EXPECT_EQ(read_log(), want) << "got:\n" << u8(read_log()) << "want:\n" << u8(want);
+        EXPECT_FALSE(path_exists(spare.c_str()));
     }
 }
 
