@@ -42,7 +42,7 @@ TEST_F(BeginnerReading, EachStepReadsACardWholeWithExactPauses)
         SCOPED_TRACE("step " + std::to_string(i + 1));
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title((int)i + 1, 100));
-        expect_verses(wait_for_played_sounds(folder, i, steps[i].size()), steps[i], 0.5);
+        expect_verses(wait_for_sounds(folder, i, steps[i].size()), steps[i], 0.5);
         EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
     }
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "002");
@@ -54,5 +54,5 @@ TEST_F(BeginnerReading, EachStepReadsACardWholeWithExactPauses)
         << utf8(read_file(folder.program / "config.txt"));
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(3, 100));
-    expect_verses(wait_for_played_sounds(folder, 2, 2), {lower_verse(17), upper_verse(42)}, 0.5);
+    expect_verses(wait_for_sounds(folder, 2, 2), {lower_verse(17), upper_verse(42)}, 0.5);
 }

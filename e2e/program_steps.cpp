@@ -98,10 +98,7 @@ std::vector<int> cards_of_order_file(const std::string& bytes)
     return cards;
 }
 
-// The sounds of capture file n once `count` are heard and the last is whole: followed by 0.2 s of
-// silence, or (when the device may close right after it) by a second in which the file did not grow.
-static std::vector<Sound> wait_for_whole_sounds(const TestFolder& folder, size_t n, size_t count, double seconds,
-                                                bool device_may_close)
+std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
 {
     std::vector<Sound> sounds;
     size_t last_size = 0;
@@ -115,21 +112,10 @@ static std::vector<Sound> wait_for_whole_sounds(const TestFolder& folder, size_t
             // 50 ms a look: 20 looks without growth make a second.
             unchanged = sound.samples.size() == last_size ? unchanged + 1 : 0;
             last_size = sound.samples.size();
-            return sounds.size() >= count && ((int64_t)sound.samples.size() > sounds.back().last_loud + 4410 ||
-                                              (device_may_close && unchanged >= 20));
+            return sounds.size() >= count && ((int64_t)sound.samples.size() > sounds.back().last_loud + 4410 || unchanged >= 20);
         },
         seconds);
     return sounds;
-}
-
-std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
-{
-    return wait_for_whole_sounds(folder, n, count, seconds, false);
-}
-
-std::vector<Sound> wait_for_played_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
-{
-    return wait_for_whole_sounds(folder, n, count, seconds, true);
 }
 
 std::string wait_for_message_box(const std::string& caption, const std::string& text, double seconds)

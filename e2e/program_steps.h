@@ -45,13 +45,11 @@ std::string order_file(const std::vector<int>& first);
 // The card numbers in a yomilist.txt.
 std::vector<int> cards_of_order_file(const std::string& bytes);
 
-// The sounds of the n-th capture file (0: capture.wav) once it holds at least `count` sounds,
-// the last followed by silence; after `seconds` whatever it holds then.
+// The sounds of the n-th capture file (0: capture.wav) once it holds at least `count` sounds and
+// the last is whole: followed by 0.2 s of silence, or by a second in which the file did not grow
+// (the program closes the device when a step, a try or a verse read again has played, so little
+// silence may follow the last verse); after `seconds` whatever it holds then.
 std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds = STEP_WAIT);
-// The same for sound that closes the device when its last verse has played (a try of the reading
-// settings, a verse read again): the file is done once 0.2 s of silence follow the last sound or
-// it has stopped growing for a second.
-std::vector<Sound> wait_for_played_sounds(const TestFolder& folder, size_t n, size_t count, double seconds = STEP_WAIT);
 
 // The message box whose caption and text (UTF-8) are these; fails the test on time-out.
 // Returns the X window id of the box, found by its caption.

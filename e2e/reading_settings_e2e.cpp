@@ -47,7 +47,7 @@ static void read_step(const RunningProgram& program, const TestFolder& folder, i
     size_t n = capture_files(folder.audio).size();
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(position, 100));
-    expect_timed_pair(wait_for_played_sounds(folder, n, 2), lower, upper, pause);
+    expect_timed_pair(wait_for_sounds(folder, n, 2), lower, upper, pause);
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT)) << "the step did not end";
 }
 
@@ -100,7 +100,7 @@ TEST_F(ReadingSettings, TryReadsTheCardReadLastWithTheWindowsPauseAndCancelKeeps
     ASSERT_TRUE(type_into_edit(window, texts, PAUSE, "0.6"));
     size_t n = capture_files(folder.audio).size();
     click_control(window, texts, TRY);
-    expect_timed_pair(wait_for_played_sounds(folder, n, 2), 5, 5, 0.6);
+    expect_timed_pair(wait_for_sounds(folder, n, 2), 5, 5, 0.6);
 
     // A second 試す stops the try: with a pause of 3 s, pressed once the lower verse has sounded.
     ASSERT_TRUE(type_into_edit(window, texts, PAUSE, "3.00"));
@@ -112,7 +112,7 @@ TEST_F(ReadingSettings, TryReadsTheCardReadLastWithTheWindowsPauseAndCancelKeeps
     click_control(window, texts, TRY);
     // Longer than the rest of the pause and the upper verse.
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    sounds = wait_for_played_sounds(folder, n, 1);
+    sounds = wait_for_sounds(folder, n, 1);
     EXPECT_EQ(sounds.size(), 1u) << "the try went on: " << describe(sounds);
     EXPECT_EQ(capture_files(folder.audio).size(), n + 1) << "the second 試す played something";
 

@@ -303,9 +303,12 @@ ClipResult make_clip(ClipPair& pair, ClipHalf half, const ClipRequest& request)
     // prepared since has another lead.
     const int32_t kaminoku_lead = pair.kaminoku_lead;
     ClipCache& cache = pair.caches[half - 1];
-    if (buffer.data && cache.used && same_clip(half, cache.request, request)) return CLIP_READY;
+    // A lower verse built for an upper verse of another lead would put another pause between them.
+    bool same_lead = kaminoku || cache.kaminoku_lead == kaminoku_lead;
+    if (buffer.data && cache.used && same_clip(half, cache.request, request) && same_lead) return CLIP_READY;
     cache.used = true;
     cache.request = request;
+    cache.kaminoku_lead = kaminoku_lead;
     release(pair, buffer);
     if (kaminoku) buffer.start = 0;
 

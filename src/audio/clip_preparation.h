@@ -57,6 +57,7 @@ struct DecodedPcm {
 struct ClipCache {
     bool used = false;
     ClipRequest request;
+    int32_t kaminoku_lead = 0;  // for a lower verse: the lead its pause was shortened by
 };
 
 // Two clips prepared for one reading (the lower verse of one card and the upper verse of the next),
@@ -96,9 +97,9 @@ enum ClipResult {
 };
 
 // Prepares the half into its buffer of the pair. Does nothing when the buffer holds a clip of the
-// same request (a lower verse then keeps the pause it was built with). Prepare the kaminoku first
-// when both halves are prepared for one reading: the simonoku's pause is shortened by the
-// kaminoku's lead.
+// same request (for a lower verse: built with the pair's present kaminoku lead, so that its pause
+// fits the upper verse prepared now). Prepare the kaminoku first when both halves are prepared for
+// one reading: the simonoku's pause is shortened by the kaminoku's lead.
 // A joined recording is: the joined recording, a pause of `pause`, the recording; with `repeat`,
 // then exactly `pause` from the last loud frame of the recording to the first loud frame of its
 // repeat, and the recording again.

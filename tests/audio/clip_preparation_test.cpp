@@ -226,7 +226,10 @@ TEST(ClipPreparation, APairOfItsOwnLeavesTheReadingsClipsAlone)
     EXPECT_TRUE(headless_shown_boxes().empty());
 }
 
-TEST(ClipPreparation, SimonokuKeepsThePauseItWasBuiltWith)
+// The lower verse's pause is shortened by the lead of the upper verse prepared with it; when the
+// upper verse changes its lead (its fade-in, or another recording), the lower verse is built again,
+// so that the pause between them stays MA_SIMONOKU to the frame.
+TEST(ClipPreparation, ALowerVerseIsBuiltAgainForAnUpperVerseOfAnotherLead)
 {
     start("kept-pause");
     // Without an upper verse prepared the lower verse carries the whole pause.
@@ -240,12 +243,28 @@ TEST(ClipPreparation, SimonokuKeepsThePauseItWasBuiltWith)
     ASSERT_GT(lead, 0);
     EXPECT_EQ(g_live_pair.simonoku.length, full - lead);
 
-    // A later upper verse with another lead leaves the cached lower verse as it was built.
+    EXPECT_EQ(frames_between_verses(327), 22050);
+
+    // A later upper verse with another lead: the lower verse follows it.
     g_settings.kaminoku_fadein = 0.0;
-    g_working_tables[Volume][42][0] = 1.0;
     prepare_pair(1, 3);
-    EXPECT_NE(g_live_pair.kaminoku_lead, lead);
-    EXPECT_EQ(g_live_pair.simonoku.length, full - lead);
+    int32_t other = g_live_pair.kaminoku_lead;
+    EXPECT_NE(other, lead);
+    EXPECT_EQ(g_live_pair.simonoku.length, full - other);
+    EXPECT_EQ(frames_between_verses(327), 22050);
+
+    // After an upper verse that could not be read (no lead), the next one that can be read.
+    std::string file = std::string(g_app_paths.base_dir) + "\\@test\\tv_042_1.ogg";
+    Bytes recording = read_bytes(file);
+    write_text(file, "not an ogg file");
+    release_clip(g_live_pair, KAMINOKU);
+    prepare_pair(1, 3);
+    EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
+    EXPECT_EQ(g_live_pair.simonoku.length, full);
+    write_bytes(file, recording);
+    prepare_pair(1, 3);
+    EXPECT_EQ(g_live_pair.simonoku.length, full - other);
+    EXPECT_EQ(frames_between_verses(327), 22050);
 }
 
 TEST(ClipPreparation, PreludeWithItsUpperVerseIsJoinedWithAPause)
