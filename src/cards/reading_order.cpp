@@ -20,12 +20,19 @@ int32_t g_reading_position = -1;
 int32_t g_next_position = -1;
 bool g_next_chosen = false;
 
+const char POSITION_NOT_SAVED[] = "エラー:[yominum.txt]を保存できませんでした\r\n読んだ位置は、次に起動したときには続きません。";
+
+// Whether the player was told that the position cannot be saved, since the last save that
+// worked: once is enough, not after every step.
+static bool g_position_failure_told = false;
+
 void reset_reading_order()
 {
     g_reading_order.clear();
     g_reading_position = -1;
     g_next_position = -1;
     g_next_chosen = false;
+    g_position_failure_told = false;
 }
 
 // The decimal number at the start of a short record read from a file, as atoi reads it.
@@ -47,7 +54,15 @@ int save_position(int32_t position)
 {
     update_title(position);
     if (random_reading_mode()) return 1;
-    return write_position_file(position) ? 1 : 0;
+    if (write_position_file(position)) {
+        g_position_failure_told = false;
+        return 1;
+    }
+    if (!g_position_failure_told) {
+        g_position_failure_told = true;
+        message_box(main_window(), POSITION_NOT_SAVED, "エラー", BOX_OK);
+    }
+    return 0;
 }
 
 void load_position()
@@ -81,32 +96,42 @@ std::string shuffled_order_file()
     return bytes;
 }
 
-std::vector<int32_t> read_order_file()
+std::vector<int32_t> order_of_file(const std::string& bytes)
 {
     std::vector<int32_t> order;
-    FILE* file = open_file(g_app_paths.order_path, "rb");
-    if (!file) return order;
     // Hand-edited files may hold numbers that are no card, or a card twice; such entries are
     // dropped, so that every entry is a card 1..100 that stands once in the order.
     bool seen[CARD_COUNT + 1] = {};
-    char record[5];
-    size_t n;
-    while ((n = fread(record, 1, sizeof record, file)) > 0) {
-        int32_t card = leading_number(record, n);
+    for (size_t at = 0; at < bytes.size(); at += 5) {
+        size_t n = bytes.size() - at < 5 ? bytes.size() - at : 5;
+        int32_t card = leading_number(bytes.data() + at, n);
         if (card < 1 || card > CARD_COUNT || seen[card]) continue;
         seen[card] = true;
         order.push_back(card);
     }
-    fclose(file);
     return order;
 }
 
-void load_order()
+std::vector<int32_t> read_order_file()
 {
-    g_reading_order = read_order_file();
+    FILE* file = open_file(g_app_paths.order_path, "rb");
+    if (!file) return {};
+    std::string bytes;
+    char block[4096];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
+    fclose(file);
+    return order_of_file(bytes);
+}
+
+void use_order(const std::vector<int32_t>& order)
+{
+    g_reading_order = order;
     // A new order brings its own karafuda.
     renew_karafuda();
 }
+
+void load_order() { use_order(read_order_file()); }
 
 int32_t position_to_card(int32_t position) { return card_at_position(g_reading_order, g_in_set_flags, position); }
 

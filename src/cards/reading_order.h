@@ -16,8 +16,11 @@ extern int32_t g_next_position;
 // Set once the next position of random reading mode has been drawn after a reading.
 extern bool g_next_chosen;
 
+// What the player is told when yominum.txt cannot be written.
+extern const char POSITION_NOT_SAVED[];
 // Shows the position in the title and, unless in random reading mode, writes it to
-// yominum.txt. 0 when the file could not be written, 1 otherwise.
+// yominum.txt. 0 when the file could not be written (the player is told so, once until a save
+// works again), 1 otherwise.
 int save_position(int32_t position);
 // Writes the position to yominum.txt ("%03d", no line end) in every mode; false when it cannot
 // be written.
@@ -26,8 +29,12 @@ bool write_position_file(int32_t position);
 void load_position();
 // Reads the order from yomilist.txt (empty when missing), and draws the karafuda from it.
 void load_order();
+// Takes the order as the reading's, and draws the karafuda from it.
+void use_order(const std::vector<int32_t>& order);
 // The order yomilist.txt holds, each card 1..100 once (empty when the file cannot be read).
 std::vector<int32_t> read_order_file();
+// The same from the bytes of such a file: records of 5 bytes ("%03d\r\n").
+std::vector<int32_t> order_of_file(const std::string& bytes);
 // A fresh shuffle of the hundred cards as yomilist.txt holds it: 100 records "%03d\r\n". Draws
 // the bounds 100 down to 2 from the random generator, one each.
 std::string shuffled_order_file();

@@ -8,16 +8,29 @@
 #include "cards/reading_order.h"
 #include "reading/wave_output.h"
 
+const char ORDER_KEPT[] = "エラー:[yomilist.txt]を保存できませんでした\r\n札の順番は前のまま、最初から読みます。";
+const char ORDER_NOT_SAVED[] = "エラー:[yomilist.txt]を保存できませんでした\r\n札の順番は、終了すると失われます。";
+
 int restart_reading()
 {
-    // Nothing is reported when the file cannot be written: the old order stays whole and is
-    // read back below.
-    write_user_file(g_app_paths.order_path, shuffled_order_file());
+    std::string order = shuffled_order_file();
+    bool written = write_user_file(g_app_paths.order_path, order);
 
     stop_wave_output();
     g_reading_position = 0;
     set_read_button_text("詠む");
-    load_order();
+    if (written) {
+        load_order();
+    } else if (path_exists(g_app_paths.order_path)) {
+        // The order on disk stays whole, and the game follows it, so that the position saved
+        // meanwhile still means the same cards.
+        load_order();
+        message_box(main_window(), ORDER_KEPT, "エラー", BOX_OK);
+    } else {
+        // Nothing on disk to keep: the new order is read from memory, for as long as the program runs.
+        use_order(order_of_file(order));
+        message_box(main_window(), ORDER_NOT_SAVED, "エラー", BOX_OK);
+    }
     // A new order starts a new game on disk too, also in random reading, which otherwise keeps
     // yominum.txt as it is: the next start must not resume the old game's position in the new
     // order.

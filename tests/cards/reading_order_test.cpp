@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,16 @@ static void add_random_reading_item(bool checked)
     random_item.checked = checked;
     settings.popup.push_back(random_item);
     headless_menu().push_back(settings);
+}
+
+// Removes an empty folder named the program's way (with backslashes).
+static bool remove_empty_folder(std::string path)
+{
+#ifndef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    std::error_code failure;
+    return std::filesystem::remove(path, failure);
 }
 
 // The cards of yomilist.txt's 5-byte records.
@@ -213,6 +224,49 @@ TEST(ReadingOrder, FailedWritesLeaveTheOldFilesWhole)
     EXPECT_EQ(g_reading_order.size(), 100u);
     EXPECT_EQ(save_position(3), 0);
     EXPECT_EQ(read_text(g_app_paths.position_path), "042");
+    // The player is told that the shuffle did not take, once; and that the position is not kept,
+    // once for the shuffle's and the next save, which failed as well.
+    std::vector<std::string> texts;
+    for (const ShownBox& box : headless_shown_boxes()) texts.push_back(u8(box.text));
+    EXPECT_EQ(texts, (std::vector<std::string>{u8(ORDER_KEPT), u8(POSITION_NOT_SAVED)}));
+}
+
+// A first start in a folder that cannot be written: there is no order on disk to keep, so the
+// game follows the new shuffle, which lives as long as the program; the player is told.
+TEST(ReadingOrder, AShuffleThatCannotBeSavedWhereNoneWasIsReadFromMemory)
+{
+    reset_program_state("unsaved-order");
+    ASSERT_TRUE(make_folder(user_file_temporary_path(g_app_paths.order_path).c_str()));
+    EXPECT_EQ(restart_reading(), 1);
+    EXPECT_FALSE(file_exists(g_app_paths.order_path));
+    std::vector<int32_t> sorted = g_reading_order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted.size(), 100u);
+    for (int32_t i = 0; i < 100; i++) EXPECT_EQ(sorted[(size_t)i], i + 1);
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8(ORDER_NOT_SAVED));
+    EXPECT_EQ(u8(headless_shown_boxes()[0].caption), u8("エラー"));
+}
+
+// The position that cannot be saved is told once, not at every step, until a save works again.
+TEST(ReadingOrder, APositionThatCannotBeSavedIsToldOnceUntilASaveWorks)
+{
+    reset_program_state("unsaved-position");
+    std::string spare = user_file_temporary_path(g_app_paths.position_path);
+    struct {
+        bool blocked;
+        int saved;
+        size_t boxes;
+    } steps[] = {{true, 0, 1}, {true, 0, 1}, {false, 1, 1}, {true, 0, 2}, {true, 0, 2}};
+    int32_t position = 1;
+    for (auto& step : steps) {
+        SCOPED_TRACE(position);
+        if (step.blocked && !path_exists(spare.c_str())) ASSERT_TRUE(make_folder(spare.c_str()));
+        if (!step.blocked && path_exists(spare.c_str())) ASSERT_TRUE(remove_empty_folder(spare));
+        EXPECT_EQ(save_position(position++), step.saved);
+        EXPECT_EQ(headless_shown_boxes().size(), step.boxes);
+    }
+    EXPECT_EQ(read_text(g_app_paths.position_path), "003");
 }
 
 TEST(ReadingOrder, NextPositionFollowsOnOrIsDrawnOnceInRandomMode)
