@@ -208,7 +208,9 @@ TEST_F(FatalError, ANewLogReplacesTheLastInOneStep)
     for (bool blocked : {false, true}) {
         SCOPED_TRACE(blocked ? "the new file cannot be made" : "written");
         write_text(g_app_paths.log_path, old_log);
-        if (blocked) ASSERT_TRUE(make_folder(spare.c_str()));
+        if (blocked) {
+            ASSERT_TRUE(make_folder(spare.c_str()));
+        }
         run_to_end([] { fatal_error("エラー:原因不明", nullptr); });
         if (blocked) {
             EXPECT_EQ(read_log(), old_log);

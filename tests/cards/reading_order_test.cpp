@@ -261,8 +261,12 @@ TEST(ReadingOrder, APositionThatCannotBeSavedIsToldOnceUntilASaveWorks)
     int32_t position = 1;
     for (auto& step : steps) {
         SCOPED_TRACE(position);
-        if (step.blocked && !path_exists(spare.c_str())) ASSERT_TRUE(make_folder(spare.c_str()));
-        if (!step.blocked && path_exists(spare.c_str())) ASSERT_TRUE(remove_empty_folder(spare));
+        if (step.blocked && !path_exists(spare.c_str())) {
+            ASSERT_TRUE(make_folder(spare.c_str()));
+        }
+        if (!step.blocked && path_exists(spare.c_str())) {
+            ASSERT_TRUE(remove_empty_folder(spare));
+        }
         EXPECT_EQ(save_position(position++), step.saved);
         EXPECT_EQ(headless_shown_boxes().size(), step.boxes);
     }
