@@ -55,6 +55,12 @@ void expect_pair(const std::vector<Sound>& sounds, int lower, int upper)
     EXPECT_EQ(sounds[1].verse, upper_verse(upper)) << describe(sounds);
 }
 
+void expect_pair(const std::vector<Sound>& sounds, int lower, int upper, int64_t pause)
+{
+    expect_pair(sounds, lower, upper);
+    if (sounds.size() == 2) EXPECT_EQ(sounds[1].first_loud - sounds[0].last_loud, pause) << describe(sounds);
+}
+
 void type_into_tool_window(const std::string& window, const std::string& text)
 {
     ToolResult r = run_tool({"xdotool", "windowfocus", "--sync", window, "type", "--delay", "100", text});

@@ -29,6 +29,8 @@ ShownQuestion wait_for_question(const std::string& caption);
 
 // Expects one step's sounds: the lower verse of card `lower`, then the upper verse of `upper`.
 void expect_pair(const std::vector<Sound>& sounds, int lower, int upper);
+// The same, with `pause` frames from the last loud frame of the one to the first of the other.
+void expect_pair(const std::vector<Sound>& sounds, int lower, int upper, int64_t pause);
 
 // Gives the window the keyboard focus and types the text (UTF-8; a line end is the Return key)
 // as a keyboard would, character by character.

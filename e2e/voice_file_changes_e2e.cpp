@@ -3,6 +3,7 @@
 // and once the recording is back the next steps read it.
 #include "program_steps.h"
 #include "program_test.h"
+#include "tool_window_steps.h"
 #include "window_texts.h"
 #include "x11_desktop.h"
 
@@ -21,11 +22,7 @@ static void answer_unreadable_recording()
 // A step whose two verses are heard with the pause between them.
 static void expect_step(const TestFolder& folder, size_t capture, int lower_card, int upper_card)
 {
-    std::vector<Sound> sounds = wait_for_sounds(folder, capture, 2);
-    ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
-    EXPECT_EQ(sounds[0].verse, lower_verse(lower_card)) << describe(sounds);
-    EXPECT_EQ(sounds[1].verse, upper_verse(upper_card)) << describe(sounds);
-    EXPECT_EQ(sounds[1].first_loud - sounds[0].last_loud, RATE / 2);
+    expect_pair(wait_for_sounds(folder, capture, 2), lower_card, upper_card, RATE / 2);
 }
 
 TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceItIsBack)
