@@ -43,6 +43,8 @@ static const char CONFIG[] =
     "DEFAULT_AUTOREAD = 500\n"
     "DEFAULT_YOMITE = soak";
 static const int64_t PAUSE_FRAMES = RATE * 3 / 10;
+// The shortest sound whose tone tells its clip: 50 ms, five periods of the 10 Hz between clips.
+static const int64_t SHORTEST_TONE = RATE / 20;
 
 // How far the memory and the open files of the program may grow past the first game.
 static const long RSS_BOUND_KB = 4096;
@@ -231,7 +233,9 @@ static GameSound judge_steps(const std::vector<std::vector<Sound>>& captures, co
     for (size_t n = 0; n < captures.size(); n++) {
         const std::vector<Sound>& sounds = captures[n];
         bool lower_first = !sounds.empty() && sounds[0].verse == lower_verse(previous);
-        if (sounds.size() <= 1 && (sounds.empty() || lower_first)) {
+        // A step stopped at once holds a few loud frames at most, too few to tell their tone.
+        bool too_short_to_tell = sounds.size() == 1 && sounds[0].last_loud - sounds[0].first_loud < SHORTEST_TONE;
+        if (sounds.size() <= 1 && (sounds.empty() || lower_first || too_short_to_tell)) {
             game.stopped++;
             continue;
         }
@@ -472,16 +476,22 @@ static bool export_one_game(const Soak& soak, int game)
     if (games.size() != 1 || order.empty()) return false;
     fs::path folder = out / *games.begin();
     std::set<std::string> files = names_in(folder);
-    EXPECT_EQ(files.size(), (size_t)CARDS) << "files of the exported game";
-    CapturedSound first;
-    std::string why;
-    if (read_exported_file(folder / "yomi_001.wav", &first, &why)) {
-        std::vector<Sound> sounds = sounds_in(first);
-        EXPECT_TRUE(sounds.size() == 2 && sounds[0].verse == lower_verse(0) && sounds[1].verse == upper_verse(order[0]))
-            << "the first file of the exported game holds " << describe(sounds);
-    } else {
-        ADD_FAILURE() << "yomi_001.wav: " << why;
-    }
+    // At most 99 files a game: the last holds the hundredth step too, and the last card's lower verse.
+    EXPECT_EQ(files.size(), (size_t)CARDS - 1) << "files of the exported game";
+    auto verses_of = [&](const char* file) {
+        CapturedSound sound;
+        std::string why;
+        if (!read_exported_file(folder / file, &sound, &why)) return file + std::string(": ") + why;
+        return describe(sounds_in(sound));
+    };
+    auto verses = [](std::vector<Verse> expected) {
+        std::vector<Sound> sounds;
+        for (const Verse& verse : expected) sounds.push_back({0, 0, verse});
+        return describe(sounds);
+    };
+    EXPECT_EQ(verses_of("yomi_001.wav"), verses({lower_verse(0), upper_verse(order[0])}));
+    EXPECT_EQ(verses_of("yomi_099.wav"), verses({lower_verse(order[97]), upper_verse(order[98]), lower_verse(order[98]),
+                                                 upper_verse(order[99]), lower_verse(order[99])}));
     fs::remove_all(folder);
     return closed;
 }
@@ -494,9 +504,11 @@ static bool shuffle(const Soak& soak)
     std::string box = wait_for_message_box("", SHUFFLE_QUESTION);
     if (box.empty()) return false;
     press_keys(box, {"y"});
+    // The title may read 0 already (an export has started a game): the new order tells.
+    bool shuffled = wait_until([&] { return read_file(soak.folder.program / "yomilist.txt") != before; }, WINDOW_WAIT);
+    EXPECT_TRUE(shuffled) << "the order was not shuffled";
     expect_title_becomes(soak.program.window, main_title(0, CARDS));
     std::vector<int> order = valid_order(soak.folder);
-    EXPECT_NE(read_file(soak.folder.program / "yomilist.txt"), before) << "the order was not shuffled";
     EXPECT_EQ(read_file(soak.folder.program / "yominum.txt"), "000");
     return !order.empty();
 }
