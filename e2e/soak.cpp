@@ -36,13 +36,17 @@
 enum { RATE = 22050, CARDS = 100 };
 
 // Reading starts at once on a press, steps follow each other after half a second, and the pause
-// between the verses is short: a game of the soak voice's 0.3 s clips takes about two minutes.
+// between the verses is short: the hundred steps of the soak voice's 0.3 s clips take under three
+// minutes.
 static const char CONFIG[] =
     "BUTTON_TO_READ = 0\n"
     "MA_SIMONOKU = 0.3\n"
     "DEFAULT_AUTOREAD = 500\n"
     "DEFAULT_YOMITE = soak";
 static const int64_t PAUSE_FRAMES = RATE * 3 / 10;
+// The sound server's period (scripts/wine-desktop.sh): a capture that falls behind it under load
+// gets whole periods of silence, which the game's line tells from the program's own faults.
+static const int64_t SERVER_PERIOD = 256;
 // The shortest sound whose tone tells its clip: 50 ms, five periods of the 10 Hz between clips.
 static const int64_t SHORTEST_TONE = RATE / 20;
 
@@ -243,8 +247,9 @@ static GameSound judge_steps(const std::vector<std::vector<Sound>>& captures, co
             game.steps++;
             int64_t gap = sounds[1].first_loud - sounds[0].last_loud;
             if (gap == PAUSE_FRAMES) game.exact++;
-            else printf("  step %zu: %lld frames between the verses, expected %lld\n", next + 1, (long long)gap,
-                        (long long)PAUSE_FRAMES);
+            else printf("  step %zu: %lld frames between the verses, expected %lld%s\n", next + 1, (long long)gap,
+                        (long long)PAUSE_FRAMES,
+                        (gap - PAUSE_FRAMES) % SERVER_PERIOD == 0 ? " (whole periods of the sound server: see its xruns)" : "");
             previous = order[next++];
             continue;
         }
@@ -559,6 +564,17 @@ struct Usage {
     int files = -1;
 };
 
+// Times the sound server found a client, the program's or the capture's, late for its period so
+// far (the server's log in the run's folder): silence the program did not play may then be in the
+// captured steps.
+static int server_xruns()
+{
+    std::ifstream log(e2e_work_dir() / "jackd.log");
+    int xruns = 0;
+    for (std::string line; std::getline(log, line);) xruns += line.find("XRun: client") != std::string::npos ? 1 : 0;
+    return xruns;
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -592,9 +608,9 @@ int main(int argc, char** argv)
         if (game == 0) first = usage;
         const GameSound& sound = result.sound;
         printf("game %d: %d/%d steps read their pair, %d pauses exact, %d stopped for a pause; RSS %ld kB (%+ld); "
-               "%d open files (%+d); files %s; at the end the button read \"%s\"\n",
+               "%d open files (%+d); files %s; at the end the button read \"%s\"; sound server xruns so far %d\n",
                game + 1, sound.steps, CARDS, sound.exact, sound.stopped, usage.rss_kb, usage.rss_kb - first.rss_kb,
-               usage.files, usage.files - first.files, result.files ? "ok" : "NOT ok", result.button.c_str());
+               usage.files, usage.files - first.files, result.files ? "ok" : "NOT ok", result.button.c_str(), server_xruns());
         fflush(stdout);
         check(name + ": resident memory within " + std::to_string(RSS_BOUND_KB) + " kB of the first game's",
               [&] { return usage.rss_kb > 0 && usage.rss_kb <= first.rss_kb + RSS_BOUND_KB; });
