@@ -127,8 +127,12 @@ void press_read()
     // window, which ends here.
     stop_wave_output();
     choose_next_position();
-    // The end of the game: nothing is read or shown.
-    if (g_next_position > g_in_set_count) return;
+    // The end of the game: nothing is read. The button, which the auto-read chain left reading
+    // "中断", says "詠む" again.
+    if (g_next_position > g_in_set_count) {
+        set_read_button_text("詠む");
+        return;
+    }
     // The sound first, then what the players see. The menus are grayed at once, so that none
     // opens while the step is prepared (a recording that cannot be read is reported meanwhile),
     // but the button's text and the grayed bar are drawn once the device has the verses.

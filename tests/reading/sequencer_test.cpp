@@ -221,10 +221,11 @@ TEST(Sequencer, AutoReadGameChainsItsStepsWithoutStartDelay)
         EXPECT_EQ(period, 4000u) << where;
         EXPECT_TRUE(fire_timer(TIMER_AUTO_READ)) << where;
     }
-    // The timer ran once more after the last step; its press found nothing to read.
+    // The timer ran once more after the last step; its press found nothing to read, and the
+    // button no longer says the game can be stopped.
     EXPECT_EQ(headless_wave_writes().size(), 6u);
     EXPECT_EQ(g_playback_state, Idle);
-    EXPECT_EQ(button(), u8("中断"));
+    EXPECT_EQ(button(), u8("詠む"));
     EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ));
     EXPECT_EQ(g_reading_position, 3);
 }
