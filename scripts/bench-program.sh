@@ -19,16 +19,8 @@ runs=${1:-20}
 mkdir -p build
 
 # ---- The programs ----------------------------------------------------------------------------
-for preset in native windows; do
-  if [[ ! -f build/$preset/CMakeCache.txt ]]; then
-    cmake --preset "$preset" > "build/configure-$preset.log" 2>&1 || { cat "build/configure-$preset.log"; exit 1; }
-  fi
-done
-[[ -f build/deps/mingw/lib/libvorbisfile.a ]] || bash scripts/build-mingw-deps.sh
-cmake --build --preset native -j"$(nproc)" --target hinarekota_program_bench > build/bench-program-build.log 2>&1 \
-  || { cat build/bench-program-build.log; exit 1; }
-cmake --build --preset windows -j"$(nproc)" --target hinarekota press_reference >> build/bench-program-build.log 2>&1 \
-  || { cat build/bench-program-build.log; exit 1; }
+source scripts/program-builds.sh
+build_programs build/bench-program-build.log hinarekota_program_bench -- hinarekota press_reference
 
 # ---- The voice -------------------------------------------------------------------------------
 # Four different clips (a voiced sound with its harmonics, 0.3 s of silence at each end, 4 s in

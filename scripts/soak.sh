@@ -20,17 +20,8 @@ games=${1:-3}
 mkdir -p build
 
 # ---- The programs ----------------------------------------------------------------------------
-for preset in native windows; do
-  if [[ ! -f build/$preset/CMakeCache.txt ]]; then
-    cmake --preset "$preset" > "build/configure-$preset.log" 2>&1 || { cat "build/configure-$preset.log"; exit 1; }
-  fi
-done
-[[ -f build/deps/mingw/lib/libvorbisfile.a ]] || bash scripts/build-mingw-deps.sh
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
-cmake --build --preset native -j"$jobs" --target hinarekota_soak > build/soak-build.log 2>&1 \
-  || { cat build/soak-build.log; exit 1; }
-cmake --build --preset windows -j"$jobs" --target hinarekota >> build/soak-build.log 2>&1 \
-  || { cat build/soak-build.log; exit 1; }
+source scripts/program-builds.sh
+build_programs build/soak-build.log hinarekota_soak -- hinarekota
 
 # ---- The voice -------------------------------------------------------------------------------
 # Made in a folder of its own and moved into place whole.
