@@ -88,11 +88,9 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
 void prepare_first_step()
 {
     if (random_reading_mode() || beginner_reading() || g_reading_position + 1 > g_in_set_count) return;
-    Voice voice = current_voice();
-    ReadingSource source = {g_reading_order, g_in_set_flags, voice, g_settings, g_working_tables};
     // The kaminoku first: the simonoku's pause is shortened by the kaminoku's lead.
-    prepare_clip(g_live_pair, source, g_reading_position + 1, KAMINOKU);
-    prepare_clip(g_live_pair, source, g_reading_position, SIMONOKU);
+    make_clip(g_live_pair, KAMINOKU, clip_request(g_reading_position + 1, KAMINOKU));
+    make_clip(g_live_pair, SIMONOKU, clip_request(g_reading_position, SIMONOKU));
 }
 
 // Prepares the clips of the step from the position read last to the next; the milliseconds spent.
