@@ -148,6 +148,19 @@ static bool with_stream(const char* ogg_path, Decode decode)
     return ok;
 }
 
+int ogg_format(const char* ogg_path, PcmFormat* format)
+{
+    PcmSink sink;
+    bool known = false;
+    sink.begin = [&](const PcmFormat& decoded) {
+        *format = decoded;
+        known = true;
+        return false;  // the format is all that is wanted
+    };
+    with_stream(ogg_path, [&](OggVorbis_File* vf) { return decode_stream(vf, sink); });
+    return known ? 1 : 0;
+}
+
 int decode_ogg_pcm(const char* ogg_path, const PcmSink& sink)
 {
     return with_stream(ogg_path, [&](OggVorbis_File* vf) { return decode_stream(vf, sink); }) ? 1 : 0;

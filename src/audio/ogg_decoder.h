@@ -32,3 +32,7 @@ int decode_ogg_pcm(const char* ogg_path, const PcmSink& sink);
 // decode_ogg writes after the header), replacing what pcm held but keeping its capacity, so that
 // a vector used for clip after clip takes its memory once. 1 on success, 0 on any failure.
 int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8_t>* pcm);
+
+// The format a decode of the OGG Vorbis file at ogg_path gives (16 bits, its rate and channels),
+// without decoding it: 1, or 0 for a file decode_ogg would refuse at its start.
+int ogg_format(const char* ogg_path, PcmFormat* format);
