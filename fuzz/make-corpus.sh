@@ -6,7 +6,7 @@
 set -euo pipefail
 out=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/fuzz/seeds}
 rm -rf "$out"
-mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,save_setting_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz,typed_value_fuzz}
+mkdir -p "$out"/{wav_fuzz,ogg_fuzz,config_fuzz,save_setting_fuzz,adjustments_fuzz,reading_order_fuzz,kimariji_fuzz,typed_value_fuzz,take_wav_fuzz}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -135,6 +135,14 @@ printf '001\r\n001\r\n000\r\n101\r\n-05\r\n  7\r\n12\n34\n099' > "$r/hand-edited
 printf '042' > "$r/position.txt"
 printf -- '-17' > "$r/negative.txt"
 printf '99999' > "$r/long-number.txt"
+
+# --- Takes: what a sound editor writes, in the layouts and formats the studio meets -------------
+tw=$out/take_wav_fuzz
+sox -D -n -r 8000 -c 1 -b 16 "$tw/mono.wav" synth 0.05 sine 440 pad 0.02 0.03
+sox -D -n -r 8000 -c 2 -b 16 "$tw/stereo.wav" synth 0.03 sine 440 pad 0.01 0.02
+sox -D -n -r 8000 -c 1 -b 32 -e floating-point "$tw/float.wav" synth 0.02 sine 440
+sox -D -n -r 8000 -c 3 -b 16 "$tw/extensible.wav" synth 0.01 sine 440
+cp "$w/list-chunk.wav" "$w/fmt-odd-size.wav" "$w/data-cut-short.wav" "$w/silent.wav" "$tw/"
 
 # --- Kimariji text: syllables, whole kimariji, the named groups and every separator -------------
 k=$out/kimariji_fuzz

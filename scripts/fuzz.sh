@@ -47,7 +47,7 @@ fi
 # 1000 characters), yomilist.txt holds 100 records of 5 bytes.
 max_len() {
   case $1 in
-    ogg_fuzz | wav_fuzz) echo 16384 ;;
+    ogg_fuzz | wav_fuzz | take_wav_fuzz) echo 16384 ;;
     config_fuzz | save_setting_fuzz | adjustments_fuzz) echo 8192 ;;
     *) echo 1024 ;;
   esac

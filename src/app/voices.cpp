@@ -11,7 +11,9 @@
 #include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 
-void scan_yomite_folders()
+// The scan of the voice folders; the folder named wanted (when not empty) becomes the active
+// voice, else the first.
+static void scan_folders(const std::string& wanted)
 {
     g_yomite_names.clear();
     g_current_yomite = -1;
@@ -26,7 +28,7 @@ void scan_yomite_folders()
         std::string name = entry.name.substr(1);
         int32_t index = (int32_t)g_yomite_names.size();
         // The configured voice, matched byte for byte; the first folder of that name wins.
-        bool chosen = g_current_yomite == -1 && g_settings.default_yomite[0] && name == g_settings.default_yomite;
+        bool chosen = g_current_yomite == -1 && !wanted.empty() && name == wanted;
         if (chosen) g_current_yomite = index;
         g_yomite_names.push_back(name);
         // Each item goes just above "チェック(&C)", so the items keep the order they were found in.
@@ -38,6 +40,22 @@ void scan_yomite_folders()
         menu_check_item(COMMAND_FIRST_VOICE, true);
     }
     if (g_yomite_names.empty()) fatal_error("エラー:読みデータが入ったフォルダが見つかりません", nullptr);
+}
+
+void scan_yomite_folders() { scan_folders(g_settings.default_yomite); }
+
+void rescan_yomite_folders()
+{
+    const std::string active = current_yomite_name();
+    for (size_t i = 0; i < g_yomite_names.size(); ++i) menu_delete_item(COMMAND_FIRST_VOICE + int(i));
+    menu_delete_item_above(COMMAND_CHECK_VOICES);  // the separator
+    scan_folders(active);
+    // The active voice's folder went away meanwhile: the first voice is active now, and is made
+    // usable as a choice from the menu would.
+    if (current_yomite_name() != active) {
+        select_voice();
+        load_all_adjustments();
+    }
 }
 
 static const char PATH_TOO_LONG_TEXT[] = "エラー:[%s]のパスが長すぎます";

@@ -12,6 +12,10 @@
 // name, otherwise the first. Only the first MAX_VOICES folders found become voices, since no
 // more commands are handled. No voice folder is a fatal error. Called once at start-up.
 void scan_yomite_folders();
+// Lists the voice folders again, as the start-up does, after a voice was added while the program
+// runs: the voice menu is rebuilt and the active voice stays the one it was (found by name).
+void rescan_yomite_folders();
+
 // Makes the active voice usable: finds its prefix and checks that all 201 required clips exist.
 // A voice that is not usable is a fatal error.
 void select_voice();

@@ -1,6 +1,7 @@
 // Files and folders on Linux: Shift-JIS paths become UTF-8, and backslashes (now only real
 // separators, since the text is decoded first) become slashes.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,12 @@ bool path_exists(const char* path)
 bool replace_file(const char* from, const char* to)
 {
     return rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
+}
+
+bool rename_folder(const char* from, const char* to)
+{
+    // rename() would put a folder over an empty one of the new name; Windows refuses that.
+    return renameat2(AT_FDCWD, native_path(from).c_str(), AT_FDCWD, native_path(to).c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool sync_file(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }

@@ -45,6 +45,12 @@ bool replace_file(const char* from, const char* to)
     return MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+bool rename_folder(const char* from, const char* to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is refused.
+    return MoveFileExW(sjis_to_wide(from ? from : "").c_str(), sjis_to_wide(to ? to : "").c_str(), 0);
+}
+
 bool sync_file(FILE* file) { return fflush(file) == 0 && _commit(_fileno(file)) == 0; }
 
 bool list_folder(const char* folder, std::vector<FolderEntry>* entries)

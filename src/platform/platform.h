@@ -47,6 +47,8 @@ bool path_exists(const char* path);
 // Renames a file over another in one step: afterwards the target holds either its old or its
 // new contents, never a mixture, even if the process is killed. True on success.
 bool replace_file(const char* from, const char* to);
+// Renames a folder; false when a file or folder of the new name exists or the system refuses.
+bool rename_folder(const char* from, const char* to);
 // Flushes an open file's data through to the disk. True on success.
 bool sync_file(FILE* file);
 
