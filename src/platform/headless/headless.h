@@ -99,6 +99,16 @@ void headless_wave_finish(int count = 1);
 // them to the program as the main window would.
 std::vector<int> headless_take_wave_notices();
 
+// --- Wave input ---
+// The formats the input device records (rate, channels); every format when the list is empty.
+// With refuse, no format can be opened (no device).
+void headless_wave_input_formats(const std::vector<std::pair<int, int>>& formats, bool refuse = false);
+// Samples the device has recorded and the next take will give (a start forgets what was fed
+// before it).
+void headless_wave_input_feed(const std::vector<int16_t>& samples);
+// Whether the device is open, and the format of its last start (rate, channels).
+bool headless_wave_input_open(int* rate = nullptr, int* channels = nullptr);
+
 // --- The process and its start ---
 // The name executable_file_name() gives ("" until set).
 void headless_set_executable(const std::string& name);

@@ -21,6 +21,11 @@ static std::vector<int> g_wave_playing;
 static std::vector<int> g_wave_notices;
 static bool g_wave_prepared[WAVE_HEADER_COUNT];
 
+static std::vector<std::pair<int, int>> g_input_formats;
+static bool g_input_refuse, g_input_open;
+static int g_input_rate, g_input_channels;
+static std::vector<int16_t> g_input_fed;
+
 static std::string g_executable, g_current_folder;
 static bool g_other_instance, g_instance_held;
 static std::vector<std::string> g_error_lines;
@@ -46,6 +51,10 @@ void headless_reset_system()
     g_wave_playing.clear();
     g_wave_notices.clear();
     for (bool& prepared : g_wave_prepared) prepared = false;
+    g_input_formats.clear();
+    g_input_refuse = g_input_open = false;
+    g_input_rate = g_input_channels = 0;
+    g_input_fed.clear();
     g_executable.clear();
     g_current_folder.clear();
     g_other_instance = g_instance_held = false;
@@ -53,6 +62,52 @@ void headless_reset_system()
     g_opened_documents.clear();
     g_document_fails = false;
 }
+
+void headless_wave_input_formats(const std::vector<std::pair<int, int>>& formats, bool refuse)
+{
+    g_input_formats = formats;
+    g_input_refuse = refuse;
+}
+
+void headless_wave_input_feed(const std::vector<int16_t>& samples)
+{
+    g_input_fed.insert(g_input_fed.end(), samples.begin(), samples.end());
+}
+
+bool headless_wave_input_open(int* rate, int* channels)
+{
+    if (rate) *rate = g_input_rate;
+    if (channels) *channels = g_input_channels;
+    return g_input_open;
+}
+
+bool wave_input_supports(int sample_rate, int channels)
+{
+    if (g_input_refuse) return false;
+    return g_input_formats.empty()
+        || std::find(g_input_formats.begin(), g_input_formats.end(), std::make_pair(sample_rate, channels))
+        != g_input_formats.end();
+}
+
+bool wave_input_start(int sample_rate, int channels)
+{
+    if (g_input_open || !wave_input_supports(sample_rate, channels)) return false;
+    g_input_open = true;
+    g_input_rate = sample_rate;
+    g_input_channels = channels;
+    g_input_fed.clear();
+    return true;
+}
+
+bool wave_input_take(std::vector<int16_t>* out)
+{
+    if (!g_input_open) return false;
+    out->insert(out->end(), g_input_fed.begin(), g_input_fed.end());
+    g_input_fed.clear();
+    return true;
+}
+
+void wave_input_stop() { g_input_open = false; }
 
 std::string executable_file_name() { return g_executable; }
 void headless_set_executable(const std::string& name) { g_executable = name; }
