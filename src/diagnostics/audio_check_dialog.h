@@ -12,7 +12,11 @@ enum {
     ITEM_CHECK_RESULT = 1203,  // multi-line edit: the errors and the summary
 };
 
-// Fills the voice list with every voice, in the order they were found, and selects the active one.
+// The voice (index) the next check window chooses first, in place of the active one; -1 for the
+// active one. Taken by that window's opening.
+extern int32_t g_audio_check_voice;
+// Fills the voice list with every voice, in the order they were found, and selects the active one
+// (or g_audio_check_voice).
 void audio_check_dialog_init(WindowHandle window);
 // A command of the window: the start button checks the selected voice, showing both texts as they
 // grow, each at most every tenth of a second after its first showing, and both whole at the end

@@ -16,6 +16,8 @@ enum PlaybackState : int32_t {
     Trying = 4,
     // もう一度: the upper verse of the card read last, from clips of their own.
     ReadingAgain = 5,
+    // 試聴 of the studio: a take, prepared as the reading would prepare its recording.
+    StudioTake = 6,
 };
 
 enum PlaybackMode : int32_t { Reading = 0, KaminokuOnly = 1, SimonokuOnly = 2 };

@@ -237,7 +237,8 @@ void on_wave_done(int header)
     case PreviewSimonoku:
     case Trying:
     case ReadingAgain:
-        // A preview, a try or a verse read again ends with its last verse.
+    case StudioTake:
+        // A preview, a try, a verse read again or a take ends with its last verse.
         if (wave_buffers_pending() == 0) stop_wave_output();
         break;
     case Idle:

@@ -5,6 +5,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
@@ -73,4 +74,23 @@ void read_again()
     stop_wave_output();
     if (!prepare_trial_clip(g_settings, g_reading_position, KAMINOKU)) return;
     play_trial(ReadingAgain, KaminokuOnly);
+}
+
+bool play_studio_take(const ClipRequest& request, ClipHalf half)
+{
+    stop_wave_output();
+    // The take's file has the same name every time: the clip made from the last take must go.
+    release_clip(g_trial_pair, half);
+    if (make_clip(g_trial_pair, half, request) != CLIP_READY) return false;
+    play_trial(StudioTake, half == KAMINOKU ? KaminokuOnly : SimonokuOnly);
+    return true;
+}
+
+void recordings_changed()
+{
+    for (ClipPair* pair : {&g_live_pair, &g_trial_pair, &g_beginner_pair}) {
+        release_clip(*pair, KAMINOKU);
+        release_clip(*pair, SIMONOKU);
+    }
+    settings_changed();
 }

@@ -29,3 +29,12 @@ bool read_again_available();
 // next press goes on as if nothing had happened. A press while it plays starts it again. Nothing
 // when read_again_available is false.
 void read_again();
+
+// 試聴 of the studio: prepares the recording of the request (a take, written to a file of its own)
+// as the half it is to be, and plays it alone: an upper verse with its fade-in, a lower verse
+// with its fade-out. Whatever plays is stopped first. false when it cannot be prepared (nothing
+// plays then).
+bool play_studio_take(const ClipRequest& request, ClipHalf half);
+// After recordings changed on disk (the studio wrote them): nothing prepared before is used
+// again; the clips of the next step are prepared afresh when the reading is idle.
+void recordings_changed();

@@ -18,9 +18,9 @@ AdjustmentTable g_working_tables[ADJUSTMENT_KINDS];
 AdjustmentTable g_saved_copies[ADJUSTMENT_KINDS];
 
 // The path of the current voice's file of that name; false when it does not fit a path buffer.
-static bool adjustment_path(char (&path)[PATH_SIZE], const char* file_name)
+static bool adjustment_path(char (&path)[PATH_SIZE], const char* voice, const char* file_name)
 {
-    return format_path(path, "%s\\%c%s\\%s", g_app_paths.base_dir, '@', current_yomite_name(), file_name);
+    return format_path(path, "%s\\%c%s\\%s", g_app_paths.base_dir, '@', voice, file_name);
 }
 
 // Reads one entry of the form card "_" half "=" value from a line with its blanks removed; text
@@ -41,9 +41,14 @@ static bool parse_entry(const char* line, int32_t& card, int32_t& half, double& 
 
 void load_adjustments(const char* file_name, AdjustmentTable& table, double default_value)
 {
+    load_voice_adjustments(current_yomite_name(), file_name, table, default_value);
+}
+
+void load_voice_adjustments(const char* voice, const char* file_name, AdjustmentTable& table, double default_value)
+{
     table.assign(ADJUSTMENT_ROWS, {default_value, default_value});
     char path[PATH_SIZE];
-    if (!adjustment_path(path, file_name)) return;
+    if (!adjustment_path(path, voice, file_name)) return;
     FILE* file = open_file(path, "rb");
     if (!file) return;
     std::string line;
@@ -60,7 +65,7 @@ void load_adjustments(const char* file_name, AdjustmentTable& table, double defa
 bool save_adjustments(const char* file_name, const AdjustmentTable& table, double default_value)
 {
     char path[PATH_SIZE];
-    if (!adjustment_path(path, file_name)) return false;
+    if (!adjustment_path(path, current_yomite_name(), file_name)) return false;
     std::string text;
     for (size_t card = 0; card < table.size() && card < ADJUSTMENT_ROWS; card++) {
         for (int half = 1; half <= 2; half++) {

@@ -22,6 +22,8 @@ extern AdjustmentTable g_saved_copies[ADJUSTMENT_KINDS];
 // Replaces the table by 101 rows of default_value, then fills it from the current voice's file
 // of that name (a missing file leaves the defaults).
 void load_adjustments(const char* file_name, AdjustmentTable& table, double default_value);
+// The same from the file of the voice of that folder name (without "@"), active or not.
+void load_voice_adjustments(const char* voice, const char* file_name, AdjustmentTable& table, double default_value);
 // Writes every entry that differs from default_value to the current voice's file of that name,
 // replacing the file in one step. False when the file could not be written (the old one stays).
 bool save_adjustments(const char* file_name, const AdjustmentTable& table, double default_value);
