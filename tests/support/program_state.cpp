@@ -13,6 +13,7 @@
 #include "cards/history_dialog.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "diagnostics/audio_check_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
@@ -48,6 +49,7 @@ std::string reset_program_state(const std::string& folder)
     reset_wave_output();
     reset_sequencer();
     reset_memorisation_timer();
+    g_audio_check_voice = -1;
     g_export_running = false;
     g_export_cancel = 0;
     connect_seams();

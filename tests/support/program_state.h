@@ -13,7 +13,7 @@ extern const WindowHandle TEST_MAIN_WINDOW;
 
 // Resets the headless platform, the settings, the card sets, the active-set flags, the reading
 // order and position, the voices, the clip buffers and caches, the wave output, the adjustment
-// tables (all 0.0) and the export flags, and points the program's paths at a fresh, empty
+// tables (all 0.0), the export flags and the audio check's first voice, and points the program's paths at a fresh, empty
 // scratch folder whose name begins with `folder` (the executable is taken to lie in it).
 // Returns the folder's path.
 std::string reset_program_state(const std::string& folder);

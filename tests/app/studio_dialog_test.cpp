@@ -1,0 +1,289 @@
+// The studio window as a reader uses it: a new voice, takes recorded from the input (time, level,
+// clipping, a minute at most, silence refused), heard, accepted or thrown away; the format a
+// voice's first take sets; no input device; a voice completed and offered to the audio check; an
+// import on the worker with its report.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/studio.h"
+#include "app/studio_dialog.h"
+#include "app/voices.h"
+#include "audio/ogg_decoder.h"
+#include "base/app_paths.h"
+#include "base/current_voice.h"
+#include "diagnostics/audio_check_dialog.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "reading/playback_state.h"
+#include "support/program_harness.h"
+#include "support/program_state.h"
+#include "support/test_support.h"
+#include "support/test_voice.h"
+
+namespace {
+
+const WindowHandle DIALOG = (WindowHandle)0x116;
+
+// Input samples: silence, a 440 Hz tone at the amplitude, silence, mono at rate.
+std::vector<int16_t> spoken(int rate, double before, double tone, double after, double amplitude = 16000)
+{
+    std::vector<int16_t> s(size_t(rate * (before + tone + after)), 0);
+    const size_t from = size_t(rate * before), to = from + size_t(rate * tone);
+    for (size_t i = from; i < to; ++i) s[i] = int16_t(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * double(i) / rate)));
+    return s;
+}
+
+class StudioWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = reset_program_state("studio_window");
+        reset_program_harness();
+        use_test_voice();
+    }
+    void TearDown() override { reset_studio(); }
+
+    std::string text(int item) { return u8(headless_item_text(DIALOG, item)); }
+    void press(int item, int notification = 0) { studio_dialog_command(DIALOG, item, notification); }
+    const HeadlessControl& control(int item) { return headless_control(DIALOG, item); }
+    std::string last_box() { return headless_shown_boxes().empty() ? "" : u8(headless_shown_boxes().back().text); }
+
+    // Makes the new voice of the name from the window.
+    void new_voice(const std::string& name)
+    {
+        headless_type(DIALOG, STUDIO_NEW_NAME, name);
+        press(STUDIO_NEW);
+    }
+
+    // Records the samples as one take: starts, the input gives them, a tick, then stop.
+    void record(const std::vector<int16_t>& samples)
+    {
+        press(STUDIO_RECORD);
+        ASSERT_TRUE(studio_recording());
+        headless_wave_input_feed(samples);
+        studio_dialog_tick(DIALOG);
+        if (studio_recording()) press(STUDIO_RECORD);
+    }
+
+    std::string base;
+};
+
+}  // namespace
+
+TEST_F(StudioWindow, ATakeOfANewVoiceIsRecordedShownAcceptedAndTheListMovesOn)
+{
+    studio_dialog_init(DIALOG);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 1u);
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[0].text), "test");
+    ASSERT_EQ(control(STUDIO_VERSES).items.size(), size_t(STUDIO_VERSE_COUNT));
+    EXPECT_EQ(u8(control(STUDIO_VERSES).items[2].text), u8("1 上　録音済み"));
+
+    new_voice("新しい声");
+    EXPECT_TRUE(path_exists((base + "\\録音中@新しい声").c_str()));
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), u8("新しい声（録音中）"));
+    EXPECT_EQ(control(STUDIO_VOICE).selection, 1);
+    EXPECT_EQ(u8(control(STUDIO_VERSES).items[2].text), u8("1 上　未録音"));
+    EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 最初の録音で決まります"));
+    // The first missing required verse is the prelude's lower verse; its text is shown.
+    EXPECT_EQ(control(STUDIO_VERSES).selection, 1);
+    EXPECT_NE(text(STUDIO_POEM).find("\r\n"), std::string::npos);
+    headless_control(DIALOG, STUDIO_VERSES).selection = 2;
+    press(STUDIO_VERSES, 1);
+    EXPECT_EQ(text(STUDIO_POEM), u8("秋の田の\r\nかりほの庵の\r\n苫をあらみ"));
+
+    press(STUDIO_RECORD);
+    int rate = 0, channels = 0;
+    ASSERT_TRUE(headless_wave_input_open(&rate, &channels));
+    EXPECT_EQ(rate, 44100);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(text(STUDIO_RECORD), u8("停止"));
+    EXPECT_FALSE(control(STUDIO_VERSES).enabled);
+    EXPECT_FALSE(control(STUDIO_VOICE).enabled);
+    headless_wave_input_feed(spoken(44100, 1.0, 1.0, 1.0, 16384));
+    studio_dialog_tick(DIALOG);
+    EXPECT_EQ(text(STUDIO_TIME), u8("3.0 秒"));
+    EXPECT_NE(text(STUDIO_LEVEL).find("-6.0 dBFS"), std::string::npos) << text(STUDIO_LEVEL);
+    EXPECT_EQ(text(STUDIO_WARNING), "");
+    press(STUDIO_RECORD);
+    EXPECT_FALSE(headless_wave_input_open());
+    EXPECT_TRUE(control(STUDIO_ACCEPT).enabled && control(STUDIO_PREVIEW).enabled && control(STUDIO_RETRY).enabled);
+    EXPECT_FALSE(control(STUDIO_RECORD).enabled) << "a take is accepted or thrown away before the next";
+
+    press(STUDIO_ACCEPT);
+    const std::string file = base + "\\録音中@新しい声\\新しい声_001_1.ogg";
+    PcmFormat format;
+    std::vector<uint8_t> pcm;
+    ASSERT_EQ(decode_ogg_memory(file.c_str(), &format, &pcm), 1);
+    EXPECT_EQ(format.sample_rate, 44100);
+    EXPECT_NEAR(double(pcm.size() / 2), 44100 * 1.8, 4.0) << "0.3 s, the second of tone, 0.5 s";
+    EXPECT_EQ(u8(control(STUDIO_VERSES).items[2].text), u8("1 上　録音済み"));
+    EXPECT_EQ(control(STUDIO_VERSES).selection, 3) << "on to the next missing verse";
+    EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 44100 Hz モノラル 16ビット"));
+    EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    EXPECT_FALSE(control(STUDIO_ACCEPT).enabled);
+}
+
+TEST_F(StudioWindow, TakesThatAreNotKeptSilenceClippingAMinuteAndRetry)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    const size_t boxes = headless_shown_boxes().size();
+    record(std::vector<int16_t>(44100, 0));
+    EXPECT_EQ(headless_shown_boxes().size(), boxes + 1);
+    EXPECT_EQ(last_box(), u8("音が録音されていません。マイクと入力の音量を確かめてください。"));
+    EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    EXPECT_FALSE(control(STUDIO_ACCEPT).enabled);
+
+    std::vector<int16_t> loud = spoken(44100, 0.5, 0.5, 0.5);
+    loud[30000] = -32768;
+    record(loud);
+    EXPECT_EQ(text(STUDIO_WARNING), u8("音が割れています。入力の音量を下げて録り直してください"));
+    press(STUDIO_RETRY);
+    EXPECT_FALSE(control(STUDIO_ACCEPT).enabled);
+    EXPECT_FALSE(path_exists((base + "\\録音中@v\\v_000_2.ogg").c_str())) << "a take thrown away writes nothing";
+
+    press(STUDIO_RECORD);
+    headless_wave_input_feed(spoken(44100, 1.0, 30.0, 31.0));
+    studio_dialog_tick(DIALOG);
+    EXPECT_FALSE(studio_recording()) << "a take stops by itself at a minute";
+    EXPECT_FALSE(headless_wave_input_open());
+    EXPECT_EQ(text(STUDIO_TIME), u8("60.0 秒"));
+    EXPECT_EQ(last_box(), u8("録音が60秒になったので止めました。"));
+    EXPECT_TRUE(control(STUDIO_ACCEPT).enabled);
+}
+
+TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTakesKeepIt)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    headless_wave_input_formats({{48000, 1}, {22050, 1}});
+    record(spoken(48000, 0.5, 0.5, 0.5));
+    int rate = 0;
+    press(STUDIO_ACCEPT);
+    EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 48000 Hz モノラル 16ビット"));
+    press(STUDIO_RECORD);
+    headless_wave_input_open(&rate);
+    EXPECT_EQ(rate, 48000);
+    press(STUDIO_RECORD);
+
+    // The test voice is recorded at 22050 Hz: its takes are too, and a device that cannot is told.
+    headless_control(DIALOG, STUDIO_VOICE).selection = 0;
+    press(STUDIO_VOICE, 1);
+    EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 22050 Hz モノラル 16ビット"));
+    press(STUDIO_RECORD);
+    headless_wave_input_open(&rate);
+    EXPECT_EQ(rate, 22050);
+    press(STUDIO_RECORD);
+    headless_wave_input_formats({{48000, 1}});
+    press(STUDIO_RECORD);
+    EXPECT_FALSE(studio_recording());
+    EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\n(WAVファイルの取り込みは使えます)"));
+}
+
+TEST_F(StudioWindow, WithoutAnInputDeviceTheWindowSaysSoAndStaysUsable)
+{
+    headless_wave_input_formats({}, true);
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    press(STUDIO_RECORD);
+    EXPECT_FALSE(studio_recording());
+    EXPECT_NE(last_box().find(u8("録音できる機器が見つかりません")), std::string::npos);
+    EXPECT_TRUE(control(STUDIO_IMPORT).enabled);
+    EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+}
+
+TEST_F(StudioWindow, NamesThatCannotBeAVoiceAreRefused)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("a?b");
+    EXPECT_EQ(headless_shown_boxes().back().owner, DIALOG);
+    EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("エラー"));
+    headless_type(DIALOG, STUDIO_NEW_NAME, "<U+1F600>", false);
+    press(STUDIO_NEW);
+    EXPECT_EQ(last_box(), u8("この名前には、読手の名前に使えない文字があります。"));
+    new_voice("test");
+    EXPECT_EQ(last_box(), u8("この名前の読手はもうあります。"));
+    EXPECT_EQ(control(STUDIO_VOICE).items.size(), 1u);
+}
+
+TEST_F(StudioWindow, TheLastVerseMakesTheVoiceAVoiceOfTheMenuAndTheCheckIsOffered)
+{
+    scan_yomite_folders();
+    select_voice();
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    StudioVoice voice{"v", "v", true};
+    const std::vector<int16_t> take = spoken(44100, 0.1, 0.2, 0.1);
+    PcmFormat format;
+    format.sample_rate = 44100;
+    for (int i = 1; i < STUDIO_VERSE_COUNT - 1; ++i) ASSERT_EQ(write_take(voice, i, format, take.data(), take.size(), 0.01), TAKE_WRITTEN);
+    headless_control(DIALOG, STUDIO_VOICE).selection = 0;
+    press(STUDIO_VOICE, 1);
+    headless_control(DIALOG, STUDIO_VOICE).selection = 1;
+    press(STUDIO_VOICE, 1);
+    EXPECT_EQ(control(STUDIO_VERSES).selection, STUDIO_VERSE_COUNT - 1) << "the one verse missing";
+    headless_queue_answer(ANSWER_YES);
+    record(spoken(44100, 0.5, 0.5, 0.5));
+    press(STUDIO_ACCEPT);
+    EXPECT_TRUE(path_exists((base + "\\@v\\v_100_2.ogg").c_str()));
+    EXPECT_EQ(g_yomite_names, (std::vector<std::string>{"test", "v"}));
+    EXPECT_EQ(current_yomite_name(), std::string("test")) << "the reading keeps its voice";
+    EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
+    EXPECT_EQ(harness_opened_windows(), std::vector<int>{COMMAND_CHECK_VOICES});
+    EXPECT_EQ(g_audio_check_voice, 1);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v") << "no longer a voice being made";
+}
+
+TEST_F(StudioWindow, PreviewPlaysTheTakeAloneAsTheReadingWouldAndLeavesNoFile)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    record(spoken(44100, 0.5, 0.5, 0.5));
+    press(STUDIO_PREVIEW);
+    EXPECT_EQ(g_playback_state, StudioTake);
+    ASSERT_EQ(headless_wave_writes().size(), 1u);
+    EXPECT_FALSE(path_exists((base + "\\hinarekota_take.ogg").c_str()));
+    std::vector<LoudSegment> sounds = loud_segments(headless_wave_writes()[0].bytes);
+    ASSERT_EQ(sounds.size(), 1u);
+    play_wave_to_end();
+    EXPECT_EQ(g_playback_state, Idle);
+    EXPECT_FALSE(wave_device_is_open());
+}
+
+TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    const std::string in = base + "\\wavs";
+    ASSERT_TRUE(make_folder(in.c_str()));
+    PcmFormat format;
+    format.sample_rate = 44100;
+    std::vector<int16_t> take = spoken(44100, 0.2, 0.3, 0.2);
+    std::vector<int32_t> values(take.begin(), take.end());
+    for (int card = 1; card <= 3; ++card)
+        for (int half = 1; half <= 2; ++half)
+            write_bytes(in + "\\r_00" + std::to_string(card) + "_" + std::to_string(half) + ".wav", make_wav(format, pcm16(values)));
+    write_bytes(in + "\\notes.txt", bytes_of("x"));
+    headless_queue_folder(FOLDER_CHOSEN, in);
+    press(STUDIO_IMPORT);
+    EXPECT_EQ(text(STUDIO_IMPORT), u8("中止"));
+    EXPECT_FALSE(control(STUDIO_CLOSE).enabled);
+    for (int i = 0; i < 3000 && studio_import_present(); ++i) {
+        std::vector<WindowHandle> posted = headless_take_posted_refreshes();
+        for (WindowHandle window : posted) studio_dialog_refresh(window);
+        if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(studio_import_present());
+    EXPECT_EQ(text(STUDIO_PROGRESS), u8("6個のファイルを取り込みました"));
+    EXPECT_EQ(text(STUDIO_REPORT), u8("[notes.txt] どの句のファイルか名前からわかりません\r\n"));
+    EXPECT_EQ(u8(control(STUDIO_VERSES).items[7].text), u8("3 下　録音済み"));
+    EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 44100 Hz モノラル 16ビット"));
+    EXPECT_EQ(text(STUDIO_IMPORT), u8("取り込み..."));
+    press(STUDIO_CLOSE);
+    EXPECT_TRUE(headless_dialog_ended(DIALOG));
+}
