@@ -8,8 +8,9 @@
 #include "audio/pcm.h"
 
 // The Vorbis quality of the recordings the studio writes (VBR, on the encoder's scale of -0.1 to
-// 1). At 0.6 (about 90 kbit/s for a 44.1 kHz mono voice) a listener cannot tell a spoken take from
-// its encoding; lower settings smear the sibilants of some readers.
+// 1). At 0.6 a listener cannot tell a spoken take from its encoding, with a margin over 0.5, the
+// setting usually held to be transparent; a synthesised spoken line at 44.1 kHz mono comes to
+// about 130 kbit/s, some 70 KB for a verse of four seconds.
 constexpr float STUDIO_OGG_QUALITY = 0.6f;
 
 // Encodes frames of interleaved 16-bit samples in format (its bits must be 16) into the bytes of
