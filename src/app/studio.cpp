@@ -133,7 +133,7 @@ const char* voice_name_message(VoiceNameCheck check)
     switch (check) {
     case VOICE_NAME_EMPTY: return "読手の名前を入れてください。";
     case VOICE_NAME_NOT_PLAIN:
-        return "この名前はフォルダの名前に使えません。\n\\ / : * ? \" < > | の文字、末尾の点や空白、CON や NUL などの名前は使えません。";
+        return "この名前はフォルダの名前に使えません。\r\n\\ / : * ? \" < > | の文字、末尾の点や空白、CON や NUL などの名前は使えません。";
     case VOICE_NAME_TAKEN: return "この名前の読手はもうあります。";
     case VOICE_NAME_TOO_LONG: return "名前が長すぎます。";
     case VOICE_NAME_OK: break;

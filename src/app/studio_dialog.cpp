@@ -63,7 +63,7 @@ struct ImportRun {
 static ImportRun g_import;
 
 static const char NO_INPUT_TEXT[] =
-    "録音できる機器が見つかりません。\nマイクがつながっているか、Windowsの録音の設定を確かめてください。\n(WAVファイルの取り込みは使えます)";
+    "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの録音の設定を確かめてください。\r\n(WAVファイルの取り込みは使えます)";
 
 bool studio_available() { return !step_under_way() && !g_export_running && !memorisation_counting(); }
 
@@ -226,7 +226,7 @@ static bool choose_take_format(WindowHandle dialog)
 {
     if (g_studio.format_known) {
         if (wave_input_supports(g_studio.format.sample_rate, g_studio.format.channels)) return true;
-        message_box(dialog, "この読手の録音の形式では録音できません。\n(WAVファイルの取り込みは使えます)", "エラー",
+        message_box(dialog, "この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)", "エラー",
                     BOX_OK | BOX_ICON_ERROR);
         return false;
     }
@@ -377,7 +377,7 @@ static void open_if_complete(WindowHandle dialog)
                     "", BOX_OK | BOX_ICON_INFORMATION);
         return;
     }
-    const std::string question = "読手「" + name + "」の録音がそろい、読手のメニューに入りました。\n音声ファイルチェックをしますか？";
+    const std::string question = "読手「" + name + "」の録音がそろい、読手のメニューに入りました。\r\n音声ファイルチェックをしますか？";
     if (message_box(dialog, question.c_str(), "確認", BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES) {
         g_audio_check_voice = index;
         open_command_window(COMMAND_CHECK_VOICES);
@@ -463,7 +463,7 @@ static void start_import(WindowHandle dialog)
     const size_t replacing = import_replacements(plan);
     if (replacing > 0) {
         const std::string question = std::to_string(replacing) +
-            "個の句は、もう録音があります。取り込んだファイルで置き換えますか？\n"
+            "個の句は、もう録音があります。取り込んだファイルで置き換えますか？\r\n"
             "はい: 置き換える　いいえ: 今の録音を残す　キャンセル: 取り込まない";
         int answer = message_box(dialog, question.c_str(), "確認", BOX_YESNOCANCEL | BOX_ICON_QUESTION);
         if (answer == ANSWER_CANCEL) return;

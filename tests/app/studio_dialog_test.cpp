@@ -181,7 +181,7 @@ TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTa
     headless_wave_input_formats({{48000, 1}});
     press(STUDIO_RECORD);
     EXPECT_FALSE(studio_recording());
-    EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\n(WAVファイルの取り込みは使えます)"));
+    EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)"));
 }
 
 TEST_F(StudioWindow, WithoutAnInputDeviceTheWindowSaysSoAndStaysUsable)
