@@ -2,6 +2,7 @@
 
 #include "app/karafuda_dialog.h"
 #include "app/program.h"
+#include "app/studio_dialog.h"
 #include "app/voices.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
@@ -90,6 +91,12 @@ bool on_command(int id, int notification)
     case COMMAND_LEVEL_VOLUMES:
         // Not while an export runs: one long run at a time, each with its own window.
         if (!g_export_running) open_command_window(id);
+        return false;
+    case COMMAND_STUDIO:
+        // The reading stops while the studio is open; a step or the memorisation time is ended
+        // by the player first.
+        if (studio_available()) open_command_window(id);
+        else message_box(main_window(), "読み上げ中や暗記時間中は録音できません。", "", BOX_OK | BOX_ICON_INFORMATION);
         return false;
     case COMMAND_MEMORISATION:
         memorisation_command();

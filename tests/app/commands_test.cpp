@@ -118,7 +118,7 @@ TEST(MainWindowCommands, CommandsReachTheirWindowsVoicesAndSets)
 {
     start_window("routing");
     const int windows[] = {COMMAND_MOVE, COMMAND_EXPORT, COMMAND_KIMARIJI, COMMAND_VERSION, COMMAND_VOLUME,
-                           COMMAND_PITCH, COMMAND_SPEED, 2001, COMMAND_SET_EDITOR};
+                           COMMAND_PITCH, COMMAND_SPEED, 2001, COMMAND_SET_EDITOR, COMMAND_STUDIO};
     for (int id : windows) EXPECT_FALSE(on_command(id, 0));
     EXPECT_EQ(harness_opened_windows(), std::vector<int>(std::begin(windows), std::end(windows)));
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/commands.h"
 #include "app/studio.h"
 #include "app/studio_dialog.h"
 #include "app/voices.h"
@@ -17,6 +18,7 @@
 #include "diagnostics/audio_check_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
@@ -286,4 +288,16 @@ TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
     EXPECT_EQ(text(STUDIO_IMPORT), u8("取り込み..."));
     press(STUDIO_CLOSE);
     EXPECT_TRUE(headless_dialog_ended(DIALOG));
+}
+
+TEST_F(StudioWindow, TheStudioDoesNotOpenDuringTheMemorisationTime)
+{
+    memorisation_command();
+    ASSERT_TRUE(memorisation_counting());
+    EXPECT_FALSE(on_command(COMMAND_STUDIO, 0));
+    EXPECT_TRUE(harness_opened_windows().empty());
+    EXPECT_EQ(last_box(), u8("読み上げ中や暗記時間中は録音できません。"));
+    stop_memorisation();
+    on_command(COMMAND_STUDIO, 0);
+    EXPECT_EQ(harness_opened_windows(), std::vector<int>{COMMAND_STUDIO});
 }

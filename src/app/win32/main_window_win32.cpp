@@ -181,5 +181,8 @@ void open_command_window(int command)
     case COMMAND_HISTORY:
         open_history_window();
         break;
+    case COMMAND_STUDIO:
+        run_studio_dialog();
+        break;
     }
 }
