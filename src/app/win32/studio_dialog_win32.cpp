@@ -6,10 +6,11 @@
 // The space bar starts and stops a take: after each command the focus goes to the button the
 // reader most likely presses next (録音/停止, or 採用 after a take), and in the verse list, where
 // the space bar does nothing of its own, it presses 録音.
+#include "app/win32/dialogs_win32.h"
+
 #include <commctrl.h>
 
 #include "app/studio_dialog.h"
-#include "app/win32/dialogs_win32.h"
 #include "resources/resource.h"
 
 enum { STUDIO_TIMER = 1 };
