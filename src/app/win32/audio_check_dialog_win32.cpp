@@ -4,4 +4,7 @@
 #include "diagnostics/audio_check_dialog.h"
 #include "resources/resource.h"
 
-void run_audio_check_dialog() { run_plain_dialog(IDD_AUDIO_CHECK, audio_check_dialog_init, audio_check_dialog_command); }
+void run_audio_check_dialog()
+{
+    run_plain_dialog(IDD_AUDIO_CHECK, audio_check_dialog_init, audio_check_dialog_command, nullptr, g_studio_window);
+}

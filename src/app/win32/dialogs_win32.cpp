@@ -39,11 +39,11 @@ static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM
 }
 
 void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
-                      void (*refresh)(WindowHandle))
+                      void (*refresh)(WindowHandle), HWND owner)
 {
     PlainDialogRules rules = {init, command, refresh};
-    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), (HWND)main_window(), plain_dialog_procedure,
-                    (LPARAM)&rules);
+    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), owner ? owner : (HWND)main_window(),
+                    plain_dialog_procedure, (LPARAM)&rules);
 }
 
 bool modeless_dialog_message(MSG* message)

@@ -17,7 +17,7 @@ void run_move_dialog();        // 1002 "早送り/巻戻し(&G)"
 void run_export_dialog();      // 1003 "WAVファイルに出力(&W)"
 void run_kimariji_dialog();    // 1004, reading by kimariji
 void run_version_dialog();     // 1007 "バージョン情報(&V)"
-void run_audio_check_dialog(); // 2001 "チェック(&C)"
+void run_audio_check_dialog(); // 2001 "チェック(&C)", or the studio's check of a new voice
 // 1008 "音量調整(&A)", 1009 "音程調整(&P)", 1010 "速さ調整(&S)", by AdjustmentKind.
 void open_adjustment_window(int kind);
 void open_set_editor();        // 2051 "追加/削除(&S)"
@@ -43,8 +43,13 @@ INT_PTR guarded(Handler handler)
     }
 }
 
-// Runs a modal dialog, owned by the main window, whose procedure only hands its opening, its
-// commands (control id, notification code) and, when given, its refresh message to the window's
-// rules.
+// Runs a modal dialog, owned by the main window (or by `owner`), whose procedure only hands its
+// opening, its commands (control id, notification code) and, when given, its refresh message to
+// the window's rules.
 void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
-                      void (*refresh)(WindowHandle) = nullptr);
+                      void (*refresh)(WindowHandle) = nullptr, HWND owner = nullptr);
+
+// The studio window while it is open (null otherwise). A window the studio opens (the audio check
+// of a voice it completed) belongs to it: closing that window must not give the main window back
+// while the studio is still up.
+extern HWND g_studio_window;

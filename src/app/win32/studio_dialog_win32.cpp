@@ -16,6 +16,7 @@
 enum { STUDIO_TIMER = 1 };
 
 static HFONT g_poem_font;
+HWND g_studio_window;
 
 // The verse list: the space bar presses 録音 (or 停止).
 static LRESULT CALLBACK verse_list_procedure(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -59,6 +60,7 @@ static INT_PTR CALLBACK studio_procedure(HWND dialog, UINT message, WPARAM wpara
     return guarded([&]() -> INT_PTR {
         switch (message) {
         case WM_INITDIALOG:
+            g_studio_window = dialog;
             make_poem_font(dialog);
             SendDlgItemMessageW(dialog, STUDIO_NEW_NAME, EM_LIMITTEXT, STUDIO_NAME_LIMIT / 2, 0);
             SetWindowSubclass(GetDlgItem(dialog, STUDIO_VERSES), verse_list_procedure, 1, 0);
@@ -77,6 +79,7 @@ static INT_PTR CALLBACK studio_procedure(HWND dialog, UINT message, WPARAM wpara
             studio_dialog_refresh(dialog);
             return TRUE;
         case WM_DESTROY:
+            g_studio_window = nullptr;
             KillTimer(dialog, STUDIO_TIMER);
             RemoveWindowSubclass(GetDlgItem(dialog, STUDIO_VERSES), verse_list_procedure, 1);
             if (g_poem_font) DeleteObject(g_poem_font);
