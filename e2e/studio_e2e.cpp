@@ -1,6 +1,8 @@
 // 読手 › 録音 as a club's reader uses it: a new voice made in the window, a whole folder of WAV
 // files brought into it, the voice joining the voice menu with the audio check offered (and
 // passed), and a step then read in the new voice with the right tones and the pause exact.
+#include <vorbis/vorbisfile.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +34,10 @@ enum {
     STUDIO_NEW = 1703,
     STUDIO_FORMAT = 1704,
     STUDIO_VERSES = 1705,
+    STUDIO_RECORD = 1707,
+    STUDIO_TIME = 1708,
+    STUDIO_WARNING = 1710,
+    STUDIO_ACCEPT = 1712,
     STUDIO_IMPORT = 1714,
     STUDIO_PROGRESS = 1715,
     STUDIO_REPORT = 1716,
@@ -149,4 +155,117 @@ TEST_F(Studio, AFolderOfWavFilesBecomesAVoiceThatIsCheckedAndRead)
     // The program's own trimming of the takes (0.1 s before the lower verse's first loud frame,
     // 0.1 s after the upper verse's last) is the reading's; the pause is MA_SIMONOKU, 1 s.
     expect_pair(sounds, 0, order[0], RATE);
+}
+
+namespace {
+
+// The microphone: the ALSA file plugin puts the samples of a raw file in place of what the capture
+// port of the tests' sound server records (silence, at the pace of a real device), and a plug
+// device converts them to the format Wine opens the device in. The file holds 32-bit float mono
+// samples at the server's rate, the format of its ports. (Behind ALSA's null device, which takes
+// no time, Wine asks for more frames than the file plugin's buffer holds and gets none.) The
+// playback device captures into the test's audio folder as every test's does.
+const int MICROPHONE_RATE = 22050;  // the sound server's rate: scripts/e2e-test.sh starts it so
+
+void use_microphone_file(const TestFolder& folder, const fs::path& raw)
+{
+    fs::create_directories(folder.audio);
+    write_file(folder.audio / "asound.conf",
+               "pcm.!default {\n  type asym\n  playback.pcm \"e2e_play\"\n  capture.pcm \"e2e_mic\"\n}\n"
+               "pcm.e2e_play {\n  type file\n  slave.pcm \"plug:e2e_sink\"\n  file \"" +
+                   (folder.audio / "capture.wav").string() + "\"\n  format \"wav\"\n  truncate false\n}\n"
+                   "pcm.e2e_sink {\n  type jack\n  playback_ports { 0 system:playback_1 }\n}\n"
+                   "pcm.e2e_mic {\n  type plug\n  slave.pcm \"e2e_mic_file\"\n}\n"
+                   "pcm.e2e_mic_file {\n  type file\n  slave.pcm \"e2e_source\"\n  file \"/dev/null\"\n  infile \"" +
+                   raw.string() + "\"\n  format \"raw\"\n}\n"
+                   "pcm.e2e_source {\n  type jack\n  capture_ports { 0 system:capture_1 }\n}\n");
+}
+
+// The microphone's samples: `before` s of silence, `tone` s of a sine of the frequency at half of
+// full scale, then silence to `total` s.
+void write_microphone(const fs::path& raw, double before, double tone, double total, double frequency)
+{
+    const int rate = MICROPHONE_RATE;
+    std::vector<float> samples(size_t(total * rate), 0.f);
+    const size_t from = size_t(before * rate), to = from + size_t(tone * rate);
+    for (size_t i = from; i < to; i++) samples[i] = float(0.5 * std::sin(2 * M_PI * frequency * double(i - from) / rate));
+    write_file(raw, std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)));
+}
+
+// A recording decoded with the reference decoder: its rate, channels and samples.
+bool decode_recording(const fs::path& path, int* rate, int* channels, std::vector<int16_t>* samples)
+{
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return false;
+    *rate = int(ov_info(&file, -1)->rate);
+    *channels = ov_info(&file, -1)->channels;
+    char buffer[8192];
+    int section = 0;
+    long n;
+    while ((n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0)
+        samples->insert(samples->end(), reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + n));
+    ov_clear(&file);
+    return n == 0;
+}
+
+}  // namespace
+
+TEST_F(Studio, CardOnesUpperVerseIsRecordedFromTheMicrophoneTrimmedAndWritten)
+{
+    if (!getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "the microphone needs the tests' sound server";
+    TestFolder folder = make_test_folder();
+    install_test_voice(folder.program);
+    const fs::path raw = folder.root / "microphone.raw";
+    write_microphone(raw, 1.0, 1.5, 30.0, 660.0);
+    use_microphone_file(folder, raw);
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+
+    std::string window = open_tool_window(program.window, {"alt+y", "r"}, CAPTION);
+    ASSERT_NE(window, "");
+    WindowTexts layout = tool_window_texts(CAPTION);
+    ASSERT_TRUE(type_into_edit(window, layout, STUDIO_NEW_NAME, "mic"));
+    ASSERT_TRUE(click_control(window, layout, STUDIO_NEW));
+    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります"));
+    ASSERT_TRUE(choose_list_item(STUDIO_VERSES, 2));  // 1 上
+
+    ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
+    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_RECORD, "停止"));
+    // Four seconds of the file, recorded in real time.
+    ASSERT_TRUE(wait_until([&] {
+        std::string time = control_text(tool_window_texts(CAPTION), STUDIO_TIME);
+        return atof(time.c_str()) >= 4.0;
+    }, 30)) << control_text(tool_window_texts(CAPTION), STUDIO_TIME);
+    ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
+    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_RECORD, "録音"));
+    WindowTexts stopped = tool_window_texts(CAPTION);
+    EXPECT_EQ(control_text(stopped, STUDIO_WARNING), "");
+    ASSERT_TRUE(click_control(window, layout, STUDIO_ACCEPT));
+
+    const fs::path recording = folder.program / "録音中@mic" / "mic_001_1.ogg";
+    ASSERT_TRUE(wait_until([&] { return fs::exists(recording); }, WINDOW_WAIT));
+    int rate = 0, channels = 0;
+    std::vector<int16_t> samples;
+    ASSERT_TRUE(decode_recording(recording, &rate, &channels, &samples));
+    EXPECT_EQ(rate, 44100);
+    EXPECT_EQ(channels, 1);
+    // The tone's loud frames, and its frequency from the crossings of zero between them.
+    size_t first = 0, last = 0, crossings = 0;
+    bool any = false;
+    for (size_t i = 0; i < samples.size(); i++) {
+        if (std::abs(samples[i]) >= 327) {
+            if (!any) first = i;
+            last = i;
+            any = true;
+        }
+    }
+    ASSERT_TRUE(any) << "the recording holds no sound";
+    for (size_t i = first + 1; i <= last; i++) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    const double seconds = double(last - first) / rate;
+    EXPECT_NEAR(crossings / 2.0 / seconds, 660.0, 5.0);
+    EXPECT_NEAR(seconds, 1.5, 0.01);
+    // Trimmed to 0.3 s before the first loud frame and 0.5 s after the last, within the codec's
+    // smearing of the edges (a few milliseconds).
+    EXPECT_NEAR(double(first) / rate, 0.3, 0.01);
+    EXPECT_NEAR(double(samples.size() - 1 - last) / rate, 0.5, 0.01);
 }

@@ -1,7 +1,8 @@
 # Sourced by the scripts that run the Windows program on a desktop of its own:
 #   start_wine_desktop WORK [RATE]
 #       makes a fresh Wine prefix WORK/wineprefix (Japanese fonts, see make-wine-prefix.sh),
-#       starts Xvfb on a free display and a sound server that plays in real time into nothing,
+#       starts Xvfb on a free display and a sound server that plays in real time into nothing
+#       (and records silence in real time, which a test's microphone file replaces),
 #       exports WINEPREFIX, DISPLAY and JACK_DEFAULT_SERVER, and arranges that Wine, the sound
 #       server and Xvfb are stopped when the script exits, however it ends. With RATE "none"
 #       no sound server is started and the sound goes to ALSA's null device.
@@ -36,7 +37,7 @@ start_wine_desktop() {
     # No device reservation through D-Bus: there is no session bus and no device.
     export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER=hinarekota-$$
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy --rate "$rate" --period 256 \
-      --playback 1 --capture 0 > "$work/jackd.log" 2>&1 < /dev/null &
+      --playback 1 --capture 1 > "$work/jackd.log" 2>&1 < /dev/null &
     wine_desktop_jackd=$!
     jack_wait --wait --timeout 20 > /dev/null || { cat "$work/jackd.log" >&2; return 1; }
   fi

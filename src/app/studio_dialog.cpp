@@ -164,7 +164,11 @@ static void show_voice(WindowHandle dialog)
     if (voice) {
         g_studio.recorded = recorded_verses(*voice);
         g_studio.format_known = voice_recording_format(*voice, &g_studio.format);
-        for (int i = 0; i < STUDIO_VERSE_COUNT; ++i) list_add(dialog, STUDIO_VERSES, verse_line(i, g_studio.recorded[size_t(i)]).c_str());
+        // Each item keeps its verse's index, as the other lists of the program keep theirs.
+        for (int i = 0; i < STUDIO_VERSE_COUNT; ++i) {
+            int added = list_add(dialog, STUDIO_VERSES, verse_line(i, g_studio.recorded[size_t(i)]).c_str());
+            if (added >= 0) list_set_data(dialog, STUDIO_VERSES, added, intptr_t(i));
+        }
     }
     set_item_text(dialog, STUDIO_FORMAT, voice ? format_text().c_str() : "");
     const int missing = next_missing_verse(g_studio.recorded, 1);
@@ -398,6 +402,7 @@ static void recordings_written(WindowHandle dialog)
         if (list_text(dialog, STUDIO_VERSES, i) == verse_line(i, g_studio.recorded[size_t(i)])) continue;
         list_delete(dialog, STUDIO_VERSES, i);
         list_insert(dialog, STUDIO_VERSES, i, verse_line(i, g_studio.recorded[size_t(i)]).c_str());
+        list_set_data(dialog, STUDIO_VERSES, i, intptr_t(i));
     }
     open_if_complete(dialog);
 }
