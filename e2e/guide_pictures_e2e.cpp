@@ -294,6 +294,15 @@ TEST_F(GuidePictures, WindowsOfTheVoiceMenu)
     press_keys(question.window, {"n"});
     ASSERT_TRUE(wait_until([] { return message_boxes().empty(); }, WINDOW_WAIT)) << testing::PrintToString(message_boxes());
     save_window(window, "levelling");
+    close_with_escape(window, caption);
+
+    // The studio on the voice in use, card 1's upper verse chosen.
+    const char studio[] = "録音";
+    window = open_from_menu(program.window, {"alt+y", "r"}, studio);
+    ASSERT_NE(window, "");
+    ASSERT_TRUE(choose_list_item(1705, 2));
+    ASSERT_TRUE(wait_until([&] { return control_text(tool_window_texts(studio), 1706).find("秋の田の") == 0; }, WINDOW_WAIT));
+    save_window(window, "studio");
 }
 
 TEST_F(GuidePictures, FatalErrorMessage)
