@@ -5,6 +5,7 @@
 #   bash scripts/bench.sh            everything
 #   bash scripts/bench.sh engine     only the engine against the outside tools
 #   bash scripts/bench.sh reading    only clip preparation and the WAV export
+#   bash scripts/bench.sh studio     only the studio's encoding and import
 #   bash scripts/bench.sh program    only the press in the real program under Wine
 #                                    (scripts/bench-program.sh)
 #
@@ -17,7 +18,9 @@
 # 4. Runs bench/reading_bench.cpp on a voice it generates (201 clips of 4 s, 44.1 kHz mono):
 #    prepare_pair on a cache miss and a hit, the export of one game of 100 cards beside the bare
 #    decoding of the same recordings, and the export's peak memory in a process of its own.
-# 5. Runs scripts/bench-program.sh: the time from a press of the read button to the first sound
+# 5. Runs bench/studio_bench.cpp: a take of 5 s encoded, and a voice of 202 takes of 4 s
+#    imported from WAV files beside libvorbisenc alone encoding the same audio in memory.
+# 6. Runs scripts/bench-program.sh: the time from a press of the read button to the first sound
 #    in the Windows program under Wine, on a cache miss and a hit.
 #
 # Comparisons and their targets:
@@ -31,6 +34,8 @@
 #   export_readings of 100 cards / libvorbisfile decoding the 201 clips    <= 1.1
 #   音量をそろえる measuring the 201 clips / libvorbisfile decoding them     <= 1.3
 #   peak resident memory of a process that runs one such export           < 64 MiB
+#   a take of 5 s trimmed and encoded (採用)                               <= 50 ms
+#   import of 202 WAV files of 4 s / libvorbisenc alone on the same audio   <= 1.5
 # The sonic figures are whole command runs (process start, reading and writing the WAV files);
 # ours are the in-memory operation, so the table also shows ours from WAV file to WAV file, and
 # sonic's run at -s 1.0 (the same file access without any change of speed) for scale.
@@ -42,12 +47,12 @@ runs=${SONIC_RUNS:-5}
 mkdir -p "$data"
 part=${1:-all}
 case $part in
-all | engine | reading) ;;
+all | engine | reading | studio) ;;
 program)
     exec bash scripts/bench-program.sh
     ;;
 *)
-    echo "usage: $0 [engine|reading|program]" >&2
+    echo "usage: $0 [engine|reading|studio|program]" >&2
     exit 2
     ;;
 esac
@@ -58,7 +63,7 @@ bench_build=${BENCH_BUILD_DIR:-build/native}
 if [ -z "${BENCH_BUILD_DIR:-}" ] && [ ! -f build/native/CMakeCache.txt ]; then
     cmake --preset native > build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
 fi
-cmake --build "$bench_build" --target hinarekota_bench hinarekota_reading_bench -j"$(nproc)" > build/bench-build.log 2>&1 \
+cmake --build "$bench_build" --target hinarekota_bench hinarekota_reading_bench hinarekota_studio_bench -j"$(nproc)" > build/bench-build.log 2>&1 \
     || { cat build/bench-build.log; exit 1; }
 
 # ---- 2. The recording ----------------------------------------------------------------------
@@ -221,12 +226,38 @@ reading_measurements() {
         printf "-- that process took %.2f s with %d page faults\n", $1, $3 }'
 }
 
-if [ "$part" != reading ]; then
+# ---- 5. The studio ---------------------------------------------------------------------------
+studio_measurements() {
+    echo
+    echo "== the studio (Google Benchmark, best of its repetitions)"
+    local results=$data/studio-results.csv scratch=$root/build/bench-studio
+    rm -rf "$scratch"
+    HINAREKOTA_BENCH_SCRATCH=$scratch "$bench_build/bench/hinarekota_studio_bench" --benchmark_format=csv \
+        > "$results" 2> "$data/studio-bench.log" || { cat "$data/studio-bench.log"; exit 1; }
+    rm -rf "$scratch"
+    best() { awk -F, -v n="$1" '{ name = $1; gsub(/"|\/iterations.*|\/repeats.*/, "", name) } name == n && /_min"/ { print $3 }' "$results"; }
+    local take bare imported
+    take=$(best encode_take_5s)
+    bare=$(best bare_encode_voice)
+    imported=$(best import_voice)
+    printf "%-44s %9s %-4s %8s %-6s %s\n" "figure" "value" "unit" "target" "" "what it includes"
+    awk -v a="$take" 'BEGIN { printf "%-44s %9.2f %-4s %8s %-6s %s\n", "a take of 5 s trimmed and encoded", a, "ms",
+        "<= 50", (a <= 50 ? "ok" : "MISSED"), "採用 without the file write: 44.1 kHz mono at the studio quality" }'
+    awk -v a="$imported" -v b="$bare" 'BEGIN {
+        r = a / b; printf "%-44s %9.2f %-4s %8s %-6s %s\n", "import of a voice / libvorbisenc alone", r, "", "<= 1.5",
+            (r <= 1.5 ? "ok" : "MISSED"),
+            sprintf("%.0f ms: 202 WAV files of 4 s read, trimmed, encoded, written; %.0f ms: the same audio encoded in memory", a, b) }'
+}
+
+if [ "$part" = all ] || [ "$part" = engine ]; then
     make_recording
     engine_measurements
 fi
-if [ "$part" != engine ]; then
+if [ "$part" = all ] || [ "$part" = reading ]; then
     reading_measurements
+fi
+if [ "$part" = all ] || [ "$part" = studio ]; then
+    studio_measurements
 fi
 if [ "$part" = all ]; then
     echo
