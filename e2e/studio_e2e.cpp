@@ -269,3 +269,60 @@ TEST_F(Studio, CardOnesUpperVerseIsRecordedFromTheMicrophoneTrimmedAndWritten)
     EXPECT_NEAR(double(first) / rate, 0.3, 0.01);
     EXPECT_NEAR(double(samples.size() - 1 - last) / rate, 0.5, 0.01);
 }
+
+// A take of a minute: the recording stops by itself, and every burst of the microphone file is
+// in the written take at its place: a buffer of the device lost or taken twice would move all the
+// bursts after it by a tenth of a second.
+TEST_F(Studio, AMinuteIsRecordedWithNoSampleLostOrRepeated)
+{
+    if (!getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "the microphone needs the tests' sound server";
+    TestFolder folder = make_test_folder();
+    install_test_voice(folder.program);
+    // Bursts of 10 ms of 2 kHz every 0.37 s (no multiple of the device's tenth of a second
+    // below 3.7 s) from 0.5 s on, for longer than the take.
+    const double spacing = 0.37;
+    const int rate = MICROPHONE_RATE;
+    std::vector<float> mic(size_t(70 * rate), 0.f);
+    for (double t = 0.5; t < 69; t += spacing)
+        for (int i = 0; i < rate / 100; i++) mic[size_t(t * rate) + size_t(i)] = float(0.5 * std::sin(2 * M_PI * 2000.0 * i / rate));
+    const fs::path raw = folder.root / "microphone.raw";
+    write_file(raw, std::string(reinterpret_cast<const char*>(mic.data()), mic.size() * sizeof(float)));
+    use_microphone_file(folder, raw);
+    RunningProgram program = start_main_window(folder);
+    ASSERT_NE(program.window, "");
+    std::string window = open_tool_window(program.window, {"alt+y", "r"}, CAPTION);
+    ASSERT_NE(window, "");
+    WindowTexts layout = tool_window_texts(CAPTION);
+    ASSERT_TRUE(type_into_edit(window, layout, STUDIO_NEW_NAME, "long"));
+    ASSERT_TRUE(click_control(window, layout, STUDIO_NEW));
+    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります"));
+
+    ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
+    std::string stopped = wait_for_message_box("", "録音が60秒になったので止めました。", 90);
+    ASSERT_NE(stopped, "");
+    EXPECT_EQ(control_text(tool_window_texts(CAPTION), STUDIO_TIME), "60.0 秒");
+    press_keys(stopped, {"Return"});
+    // (The studio's own labels count as boxes' texts too: the box is looked for by its text.)
+    ASSERT_TRUE(wait_until([] {
+        for (const std::string& box : message_boxes())
+            if (box.find("60秒") != std::string::npos) return false;
+        return true;
+    }, WINDOW_WAIT));
+    ASSERT_TRUE(click_control(window, layout, STUDIO_ACCEPT));
+
+    const fs::path recording = folder.program / "録音中@long" / "long_000_2.ogg";
+    ASSERT_TRUE(wait_until([&] { return fs::exists(recording); }, WINDOW_WAIT));
+    int take_rate = 0, channels = 0;
+    std::vector<int16_t> samples;
+    ASSERT_TRUE(decode_recording(recording, &take_rate, &channels, &samples));
+    ASSERT_EQ(take_rate, 44100);
+    // Each burst's first loud sample (a burst is over long before the next begins).
+    std::vector<size_t> onsets;
+    for (size_t i = 0; i < samples.size(); i++)
+        if (std::abs(samples[i]) >= 3000 && (onsets.empty() || i > onsets.back() + size_t(0.1 * take_rate))) onsets.push_back(i);
+    ASSERT_GE(onsets.size(), size_t(58.5 / spacing)) << "bursts missing from the minute";
+    for (size_t k = 1; k < onsets.size(); k++) {
+        const double expected = double(onsets[0]) + double(k) * spacing * take_rate;
+        ASSERT_NEAR(double(onsets[k]), expected, 4.0) << "burst " << k << " of " << onsets.size();
+    }
+}
