@@ -46,6 +46,18 @@ enum {
 // The imported voice's rate, the test voice's: the captured steps are analysed at it.
 enum { RATE = 22050 };
 
+// Opens the studio from the voice menu and makes the new voice of the name in it: the window's X
+// id and its layout; false (and the test has failed) when a step does not happen.
+bool open_studio_on_new_voice(const std::string& main_window, const std::string& name, std::string* window,
+                              WindowTexts* layout)
+{
+    *window = open_tool_window(main_window, {"alt+y", "r"}, CAPTION);
+    if (window->empty()) return false;
+    *layout = tool_window_texts(CAPTION);
+    return type_into_edit(*window, *layout, STUDIO_NEW_NAME, name) && click_control(*window, *layout, STUDIO_NEW)
+        && wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります");
+}
+
 // Writes a take as a sound editor would: a 16-bit mono WAV file of the verse's tone (the test
 // voice's: 400 + 10 x its index Hz) for 0.6 s between silences.
 void write_take_wav(const fs::path& path, int card, int half)
@@ -101,13 +113,10 @@ TEST_F(Studio, AFolderOfWavFilesBecomesAVoiceThatIsCheckedAndRead)
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
 
-    std::string window = open_tool_window(program.window, {"alt+y", "r"}, CAPTION);
-    ASSERT_NE(window, "");
-    WindowTexts layout = tool_window_texts(CAPTION);
-    EXPECT_EQ(list_items(layout, STUDIO_VERSES).size(), 202u);
-    ASSERT_TRUE(type_into_edit(window, layout, STUDIO_NEW_NAME, "club"));
-    ASSERT_TRUE(click_control(window, layout, STUDIO_NEW));
-    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります"));
+    std::string window;
+    WindowTexts layout;
+    ASSERT_TRUE(open_studio_on_new_voice(program.window, "club", &window, &layout));
+    EXPECT_EQ(list_items(tool_window_texts(CAPTION), STUDIO_VERSES).size(), 202u);
     EXPECT_TRUE(fs::is_directory(folder.program / "録音中@club"));
 
     ASSERT_TRUE(click_control(window, layout, STUDIO_IMPORT));
@@ -221,12 +230,9 @@ TEST_F(Studio, CardOnesUpperVerseIsRecordedFromTheMicrophoneTrimmedAndWritten)
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
 
-    std::string window = open_tool_window(program.window, {"alt+y", "r"}, CAPTION);
-    ASSERT_NE(window, "");
-    WindowTexts layout = tool_window_texts(CAPTION);
-    ASSERT_TRUE(type_into_edit(window, layout, STUDIO_NEW_NAME, "mic"));
-    ASSERT_TRUE(click_control(window, layout, STUDIO_NEW));
-    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります"));
+    std::string window;
+    WindowTexts layout;
+    ASSERT_TRUE(open_studio_on_new_voice(program.window, "mic", &window, &layout));
     ASSERT_TRUE(choose_list_item(STUDIO_VERSES, 2));  // 1 上
 
     ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
@@ -290,12 +296,9 @@ TEST_F(Studio, AMinuteIsRecordedWithNoSampleLostOrRepeated)
     use_microphone_file(folder, raw);
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
-    std::string window = open_tool_window(program.window, {"alt+y", "r"}, CAPTION);
-    ASSERT_NE(window, "");
-    WindowTexts layout = tool_window_texts(CAPTION);
-    ASSERT_TRUE(type_into_edit(window, layout, STUDIO_NEW_NAME, "long"));
-    ASSERT_TRUE(click_control(window, layout, STUDIO_NEW));
-    ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_FORMAT, "録音の形式: 最初の録音で決まります"));
+    std::string window;
+    WindowTexts layout;
+    ASSERT_TRUE(open_studio_on_new_voice(program.window, "long", &window, &layout));
 
     ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
     std::string stopped = wait_for_message_box("", "録音が60秒になったので止めました。", 90);

@@ -65,7 +65,7 @@ TEST(ProgramStart, FirstStartShufflesAWholeGameAndShowsPositionZero)
     EXPECT_TRUE(seen.guard_held);
     EXPECT_EQ(seen.voice_items, (std::vector<std::string>{"test", "-", u8("チェック(&C)"), u8("音量調整(&A)"),
                                                           u8("音程調整(&P)"), u8("速さ調整(&S)"),
-                                                          u8("音量をそろえる(&L)")}));
+                                                          u8("音量をそろえる(&L)"), u8("録音(&R)...")}));
     EXPECT_EQ(seen.yominum, "000");
     ASSERT_EQ(seen.yomilist.size(), 500u);
     std::vector<bool> seen_card(101, false);

@@ -13,6 +13,7 @@
 #include "base/current_voice.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 
@@ -46,13 +47,7 @@ protected:
     void SetUp() override
     {
         base = reset_program_state("studio");
-        HeadlessMenuItem check;
-        check.command = COMMAND_CHECK_VOICES;
-        check.text = "チェック(&C)";
-        HeadlessMenuItem popup;
-        popup.text = "読手(&Y)";
-        popup.popup = {check};
-        headless_menu() = {popup};
+        headless_menu() = main_menu_template();
     }
     void TearDown() override { reset_voices(); }
 
@@ -182,8 +177,8 @@ TEST_F(Studio, AWorkshopIsNoVoiceUntilItIsCompleteThenJoinsTheMenuAndTheActiveVo
     EXPECT_EQ(current_yomite_name(), std::string("active"));
     EXPECT_EQ(g_clip_prefix, "tv");
     // One item per voice, the check on the active one, one separator above チェック(&C).
-    const std::vector<HeadlessMenuItem>& items = headless_menu()[0].popup;
-    ASSERT_EQ(items.size(), 4u);
+    const std::vector<HeadlessMenuItem>& items = headless_menu()[2].popup;
+    ASSERT_EQ(items.size(), 4u + 5u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(items[i].command, COMMAND_FIRST_VOICE + int(i));
         EXPECT_EQ(items[i].checked, g_yomite_names[i] == "active");

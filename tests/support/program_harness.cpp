@@ -46,7 +46,7 @@ std::vector<HeadlessMenuItem> main_menu_template()
                            item(COMMAND_VERSION, "バージョン情報(&V)")}),
         popup("読手(&Y)", {item(COMMAND_CHECK_VOICES, "チェック(&C)"), item(COMMAND_VOLUME, "音量調整(&A)"),
                            item(COMMAND_PITCH, "音程調整(&P)"), item(COMMAND_SPEED, "速さ調整(&S)"),
-                           item(COMMAND_LEVEL_VOLUMES, "音量をそろえる(&L)")}),
+                           item(COMMAND_LEVEL_VOLUMES, "音量をそろえる(&L)"), item(COMMAND_STUDIO, "録音(&R)...")}),
     };
 }
 
