@@ -178,15 +178,24 @@ bool voice_recording_format(const StudioVoice& voice, PcmFormat* format)
     return false;
 }
 
+TakeWrite encode_take(const PcmFormat& format, const int16_t* samples, size_t frames, double threshold,
+                      std::string* bytes)
+{
+    bytes->clear();
+    TakeSpan span;
+    if (!trim_take(format, samples, frames, threshold, &span)) return TAKE_SILENT;
+    if (!encode_ogg(format, samples + span.first * size_t(format.channels), span.end - span.first, STUDIO_OGG_QUALITY,
+                    bytes))
+        return TAKE_NOT_ENCODED;
+    return TAKE_WRITTEN;
+}
+
 TakeWrite write_take(const StudioVoice& voice, int index, const PcmFormat& format, const int16_t* samples,
                      size_t frames, double threshold)
 {
-    TakeSpan span;
-    if (!trim_take(format, samples, frames, threshold, &span)) return TAKE_SILENT;
     std::string bytes;
-    if (!encode_ogg(format, samples + span.first * size_t(format.channels), span.end - span.first, STUDIO_OGG_QUALITY,
-                    &bytes))
-        return TAKE_NOT_ENCODED;
+    TakeWrite encoded = encode_take(format, samples, frames, threshold, &bytes);
+    if (encoded != TAKE_WRITTEN) return encoded;
     return write_user_file(studio_clip_path(voice, index).c_str(), bytes) ? TAKE_WRITTEN : TAKE_NOT_WRITTEN;
 }
 

@@ -89,6 +89,10 @@ enum TakeWrite {
     TAKE_NOT_ENCODED,  // the encoder refused its format
     TAKE_NOT_WRITTEN,  // the file could not be written: the old one, if any, is whole
 };
+// Trims a take (16-bit, in format) and encodes it into bytes as its recording will hold it;
+// TAKE_WRITTEN when bytes hold it, TAKE_SILENT or TAKE_NOT_ENCODED when not.
+TakeWrite encode_take(const PcmFormat& format, const int16_t* samples, size_t frames, double threshold,
+                      std::string* bytes);
 // Trims a take (16-bit, in format) and writes it, encoded, as the recording of the verse at
 // index, replacing an old one in one step.
 TakeWrite write_take(const StudioVoice& voice, int index, const PcmFormat& format, const int16_t* samples,

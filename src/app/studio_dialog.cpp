@@ -12,8 +12,6 @@
 #include "app/studio.h"
 #include "app/voice_import.h"
 #include "app/voices.h"
-#include "audio/clip_preparation.h"
-#include "audio/ogg_encoder.h"
 #include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
@@ -25,6 +23,7 @@
 #include "reading/export_dialog.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
@@ -254,6 +253,8 @@ static void start_take(WindowHandle dialog)
         return;
     }
     g_studio.take.clear();
+    // The room of a whole minute at once: the timer appends to it twenty times a second.
+    g_studio.take.reserve(take_max_frames(g_studio.format) * size_t(g_studio.format.channels));
     g_studio.shown_frames = 0;
     g_studio.clipped = false;
     g_studio.mode = STUDIO_RECORDING;
@@ -306,28 +307,21 @@ void studio_dialog_tick(WindowHandle dialog)
         stop_take(dialog, "録音が60秒になったので止めました。");
 }
 
-// The adjustments of the chosen voice for a verse: the working tables for the active voice,
-// its files for another, none for a voice being made.
-static void verse_adjustments(const StudioVoice& voice, StudioVerse verse, ClipRequest* request)
+// The request a verse of the chosen voice is prepared with, as the reading would prepare it: the
+// working tables for the active voice, its files for another, none for a voice being made; no
+// pause after a lower verse, which plays alone.
+static ClipRequest take_request(const StudioVoice& voice, StudioVerse verse, const std::string& path)
 {
-    AdjustmentTable tables[ADJUSTMENT_KINDS];
-    const AdjustmentTable* use = tables;
-    if (!voice.workshop && voice.name == current_yomite_name()) {
-        use = g_working_tables;
-    } else if (!voice.workshop) {
+    AdjustmentTable files[ADJUSTMENT_KINDS];  // empty tables hold no adjustment
+    const bool active = !voice.workshop && voice.name == current_yomite_name();
+    if (!voice.workshop && !active)
         for (int kind = 0; kind < ADJUSTMENT_KINDS; ++kind)
-            load_voice_adjustments(voice.name.c_str(), ADJUSTMENT_FILE_NAMES[kind], tables[kind], 0.0);
-    } else {
-        for (AdjustmentTable& table : tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
-    }
-    const size_t half = size_t(verse.half - 1), card = size_t(verse.card);
-    auto value = [&](int kind) {
-        double v = use[kind].size() > card ? use[kind][card][half] : 0.0;
-        return std::isfinite(v) ? v : 0.0;
-    };
-    request->volume = value(Volume);
-    request->pitch = value(Pitch);
-    request->speed = value(Speed);
+            load_voice_adjustments(voice.name.c_str(), ADJUSTMENT_FILE_NAMES[kind], files[kind], 0.0);
+    ClipRequest request = verse_clip_request(verse.card, verse.half == 1 ? KAMINOKU : SIMONOKU, g_settings,
+                                             active ? g_working_tables : files);
+    request.path = path;
+    request.pause = 0;
+    return request;
 }
 
 // 試聴: the take, trimmed and encoded as 採用 would write it, prepared and played as the reading
@@ -335,13 +329,9 @@ static void verse_adjustments(const StudioVoice& voice, StudioVerse verse, ClipR
 static void preview_take(WindowHandle dialog)
 {
     const StudioVoice* voice = chosen_voice();
-    TakeSpan span;
-    const size_t channels = size_t(g_studio.format.channels);
     std::string bytes;
-    if (!voice || !trim_take(g_studio.format, g_studio.take.data(), g_studio.take.size() / channels,
-                             g_settings.threshold, &span)
-        || !encode_ogg(g_studio.format, g_studio.take.data() + span.first * channels, span.end - span.first,
-                       STUDIO_OGG_QUALITY, &bytes))
+    const size_t frames = g_studio.take.size() / size_t(g_studio.format.channels);
+    if (!voice || encode_take(g_studio.format, g_studio.take.data(), frames, g_settings.threshold, &bytes) != TAKE_WRITTEN)
         return;
     const std::string path = std::string(g_app_paths.base_dir) + "\\" + TAKE_FILE;
     if (!write_user_file(path.c_str(), bytes)) {
@@ -349,14 +339,7 @@ static void preview_take(WindowHandle dialog)
         return;
     }
     const StudioVerse verse = studio_verse(g_studio.verse);
-    ClipRequest request;
-    request.path = path;
-    request.threshold = g_settings.threshold;
-    request.fade_in = g_settings.kaminoku_fadein;
-    request.fade_out = g_settings.simonoku_fadeout;
-    request.pause = 0;
-    verse_adjustments(*voice, verse, &request);
-    play_studio_take(request, verse.half == 1 ? KAMINOKU : SIMONOKU);
+    play_studio_take(take_request(*voice, verse, path), verse.half == 1 ? KAMINOKU : SIMONOKU);
     delete_file(path.c_str());
 }
 
@@ -396,7 +379,8 @@ static void recordings_written(WindowHandle dialog)
     if (!voice) return;
     if (!voice->workshop && voice->name == current_yomite_name()) g_studio.active_changed = true;
     g_studio.recorded = recorded_verses(*voice);
-    g_studio.format_known = voice_recording_format(*voice, &g_studio.format);
+    // A take just written was in the voice's format; an import's first file may have set it.
+    if (!g_studio.format_known) g_studio.format_known = voice_recording_format(*voice, &g_studio.format);
     set_item_text(dialog, STUDIO_FORMAT, format_text().c_str());
     for (int i = 0; i < STUDIO_VERSE_COUNT; ++i) {
         if (list_text(dialog, STUDIO_VERSES, i) == verse_line(i, g_studio.recorded[size_t(i)])) continue;

@@ -19,11 +19,24 @@ static double adjustment(const AdjustmentTable& table, int32_t card, ClipHalf ha
     return value == value ? value : 0.0;
 }
 
+ClipRequest verse_clip_request(int32_t card, ClipHalf half, const Settings& settings, const AdjustmentTable* tables)
+{
+    ClipRequest request;
+    request.volume = adjustment(tables[Volume], card, half);
+    request.pitch = adjustment(tables[Pitch], card, half);
+    request.speed = adjustment(tables[Speed], card, half);
+    request.threshold = settings.threshold;
+    request.fade_in = settings.kaminoku_fadein;
+    request.fade_out = settings.simonoku_fadeout;
+    request.pause = settings.ma_simonoku;
+    return request;
+}
+
 ClipRequest clip_request(const ReadingSource& source, int32_t position, ClipHalf half)
 {
     bool kaminoku = half == KAMINOKU;
     int32_t card = card_at_position(source.order, source.in_set, position);
-    ClipRequest request;
+    ClipRequest request = verse_clip_request(card, half, source.settings, source.tables);
     char path[PATH_SIZE];
     voice_clip_path(source.voice, card, kaminoku, path);
     request.path = path;
@@ -33,13 +46,6 @@ ClipRequest clip_request(const ReadingSource& source, int32_t position, ClipHalf
     // Read the match way, the prelude's lower verse comes twice, whether or not the voice has its
     // upper verse.
     request.repeat = !kaminoku && card == 0 && source.settings.joka_repeat != 0;
-    request.volume = adjustment(source.tables[Volume], card, half);
-    request.pitch = adjustment(source.tables[Pitch], card, half);
-    request.speed = adjustment(source.tables[Speed], card, half);
-    request.threshold = source.settings.threshold;
-    request.fade_in = source.settings.kaminoku_fadein;
-    request.fade_out = source.settings.simonoku_fadeout;
-    request.pause = source.settings.ma_simonoku;
     return request;
 }
 

@@ -25,6 +25,11 @@ struct ReadingSource {
     const AdjustmentTable* tables;  // by AdjustmentKind
 };
 
+// What any recording of a card's half needs besides its path: the card's adjustments from the
+// tables (by AdjustmentKind; a value that is not a number, or a table without the card, counts as
+// none) and the settings' threshold, fades and pause.
+ClipRequest verse_clip_request(int32_t card, ClipHalf half, const Settings& settings, const AdjustmentTable* tables);
+
 // What the half of the card at the reading position needs: the voice's recording (the prelude's
 // lower verse joined to its upper verse when the voice has it, and repeated with JOKA_REPEAT),
 // the card's adjustments (a value that is not a number counts as none) and the settings.
