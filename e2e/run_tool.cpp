@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,16 +32,16 @@ static std::vector<char*> pointers(std::vector<std::string>& strings)
     return p;
 }
 
-// Spawns with the standard output on `out_fd` (and the standard error too when asked).
+// Spawns with the standard output on `out_fd` and the standard error on `err_fd` (ours when -1).
 static int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int out_fd,
-                 bool errors_too)
+                 int err_fd)
 {
     std::vector<std::string> args = argv, env = child_environment(extra_env);
     std::vector<char*> arg_p = pointers(args), env_p = pointers(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    if (errors_too) posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+    if (err_fd >= 0) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = -1;
     int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_p.data(), env_p.data());
@@ -48,11 +49,11 @@ static int spawn(const std::vector<std::string>& argv, const std::vector<std::st
     return failed ? -1 : pid;
 }
 
-ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
+static ToolResult run(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int err_fd)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {-1, ""};
-    int pid = spawn(argv, extra_env, fds[1], false);
+    int pid = spawn(argv, extra_env, fds[1], err_fd);
     close(fds[1]);
     std::string output;
     char buf[4096];
@@ -67,12 +68,33 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std:
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
+{
+    return run(argv, extra_env, -1);
+}
+
+// The standard error goes to a file in memory, read once the tool has ended: a pipe of its own
+// would have to be read beside the output's.
+ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv)
+{
+    int err_fd = memfd_create("tool-errors", MFD_CLOEXEC);
+    if (err_fd < 0) return {-1, ""};
+    ToolResult r = run(argv, {}, err_fd);
+    char buf[4096];
+    ssize_t n;
+    lseek(err_fd, 0, SEEK_SET);
+    while ((n = read(err_fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) r.errors.append(buf, (size_t)n);
+    close(err_fd);
+    return r;
+}
+
 int start_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
                const std::string& log_path)
 {
     int fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    int pid = spawn(argv, extra_env, fd, true);
+    int pid = spawn(argv, extra_env, fd, fd);
     close(fd);
     return pid;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -39,13 +40,26 @@ static const std::string& root_window()
     return root;
 }
 
+// xdotool's search walks the whole tree of windows, and when a window closes under it (a box
+// going away, another program's window) it dies of the X error, having printed nothing. Such a
+// search says nothing of the windows sought, and is made again: taken as "none", it would let a
+// check that a window has closed pass with the window still open.
 std::vector<std::string> visible_windows(const std::string& name_regex)
 {
-    std::vector<std::string> ids;
-    std::istringstream lines(run_tool({"xdotool", "search", "--onlyvisible", "--name", name_regex}).output);
-    for (std::string id; lines >> id;)
-        if (id != root_window()) ids.push_back(id);
-    return ids;
+    const int attempts = 50;
+    for (int attempt = 0; attempt < attempts; attempt++) {
+        ToolResult r = run_tool_keeping_errors({"xdotool", "search", "--onlyvisible", "--name", name_regex});
+        if (r.errors.find("X Error") != std::string::npos) continue;
+        std::cerr << r.errors;
+        std::vector<std::string> ids;
+        std::istringstream lines(r.output);
+        for (std::string id; lines >> id;)
+            if (id != root_window()) ids.push_back(id);
+        return ids;
+    }
+    ADD_FAILURE() << "xdotool's search for \"" << name_regex << "\" died of an X error " << attempts
+                  << " times in a row";
+    return {};
 }
 
 std::string wait_for_window(const std::string& name_regex, double seconds)
