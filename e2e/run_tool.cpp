@@ -49,17 +49,24 @@ static int spawn(const std::vector<std::string>& argv, const std::vector<std::st
     return failed ? -1 : pid;
 }
 
+// Everything left to read from `fd`, up to its end.
+static std::string read_to_end(int fd)
+{
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buf, (size_t)n);
+    return text;
+}
+
 static ToolResult run(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int err_fd)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {-1, ""};
     int pid = spawn(argv, extra_env, fds[1], err_fd);
     close(fds[1]);
-    std::string output;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) output.append(buf, (size_t)n);
+    std::string output = read_to_end(fds[0]);
     close(fds[0]);
     if (pid < 0) return {-1, output};
     int status = 0;
@@ -80,11 +87,8 @@ ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv)
     int err_fd = memfd_create("tool-errors", MFD_CLOEXEC);
     if (err_fd < 0) return {-1, ""};
     ToolResult r = run(argv, {}, err_fd);
-    char buf[4096];
-    ssize_t n;
     lseek(err_fd, 0, SEEK_SET);
-    while ((n = read(err_fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) r.errors.append(buf, (size_t)n);
+    r.errors = read_to_end(err_fd);
     close(err_fd);
     return r;
 }
