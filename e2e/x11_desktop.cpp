@@ -42,23 +42,29 @@ static const std::string& root_window()
 
 // xdotool's search walks the whole tree of windows, and when a window closes under it (a box
 // going away, another program's window) it dies of the X error, having printed nothing. Such a
-// search says nothing of the windows sought, and is made again: taken as "none", it would let a
-// check that a window has closed pass with the window still open.
+// search says nothing of the windows sought, and is made again until one walks the tree whole:
+// taken as "none", it would let a check that a window has closed pass with the window still
+// open. Windows close in bursts (Wine ending takes all of its windows away), so the searches go
+// on for some seconds rather than some times.
 std::vector<std::string> visible_windows(const std::string& name_regex)
 {
-    const int attempts = 50;
-    for (int attempt = 0; attempt < attempts; attempt++) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int died = 0;
+    for (;;) {
         ToolResult r = run_tool_keeping_errors({"xdotool", "search", "--onlyvisible", "--name", name_regex});
-        if (r.errors.find("X Error") != std::string::npos) continue;
-        std::cerr << r.errors;
-        std::vector<std::string> ids;
-        std::istringstream lines(r.output);
-        for (std::string id; lines >> id;)
-            if (id != root_window()) ids.push_back(id);
-        return ids;
+        if (r.errors.find("X Error") == std::string::npos) {
+            std::cerr << r.errors;
+            std::vector<std::string> ids;
+            std::istringstream lines(r.output);
+            for (std::string id; lines >> id;)
+                if (id != root_window()) ids.push_back(id);
+            return ids;
+        }
+        died++;
+        if (std::chrono::steady_clock::now() > give_up) break;
     }
-    ADD_FAILURE() << "xdotool's search for \"" << name_regex << "\" died of an X error " << attempts
-                  << " times in a row";
+    ADD_FAILURE() << "xdotool's search for \"" << name_regex << "\" died of an X error " << died
+                  << " times in a row, for 10 s";
     return {};
 }
 

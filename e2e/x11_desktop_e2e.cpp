@@ -23,13 +23,17 @@ TEST(Desktop, AWindowIsFoundWhileOtherWindowsOpenAndClose)
                            {}, "/dev/null");
     ASSERT_GT(churn, 0);
     int searches = 0, missed = 0, status = 0;
+    std::string first_miss;
     while (waitpid(churn, &status, WNOHANG) == 0) {
         searches++;
-        if (visible_windows(exact_name(title)) != std::vector<std::string>{kept}) missed++;
+        std::vector<std::string> found = visible_windows(exact_name(title));
+        if (found == std::vector<std::string>{kept}) continue;
+        if (missed++ == 0)
+            for (const std::string& id : found) first_miss += " " + id;
     }
     kill(keeper, SIGTERM);
     waitpid(keeper, &status, 0);
 
     EXPECT_GT(searches, 50);
-    EXPECT_EQ(missed, 0) << "of " << searches << " searches";
+    EXPECT_EQ(missed, 0) << "of " << searches << " searches; the first found [" << first_miss << " ] for " << kept;
 }
