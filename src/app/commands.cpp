@@ -68,7 +68,11 @@ bool on_command(int id, int notification)
         if (ask("札をシャッフルし、最初から読み直してよろしいですか？")) restart_reading();
         return false;
     case COMMAND_AUTO_READ:
+        set_menu_check(id, !has_check_mark(id));
+        return false;
     case COMMAND_RANDOM_READ:
+        // The cards read at random are listed from the moment the mode is turned on.
+        if (!has_check_mark(id)) clear_random_draws();
         set_menu_check(id, !has_check_mark(id));
         return false;
     case ITEM_READ_BUTTON:

@@ -62,12 +62,23 @@ static void title_shown()
     refresh_history_window();
 }
 
+// Why the card set editor's OK may not change the sets now, or null when it may.
+static const char* set_changes_refusal()
+{
+    if (g_export_running)
+        return "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．";
+    if (g_studio_open) return "録音の画面を開いているあいだは札セットを変更できません．\r\n録音の画面を閉じてからOKを押してください．";
+    return nullptr;
+}
+
 void connect_seams()
 {
     g_press_preview = press_preview;
-    g_adjustment_input_refused = export_running;
+    // The adjustment windows are modeless and stay usable under the modal export and studio
+    // windows: they act on nothing then.
+    g_adjustment_input_refused = reading_held;
     g_title_shown = title_shown;
-    g_set_changes_refused = export_running;
+    g_set_changes_refused = set_changes_refusal;
     g_try_settings = try_reading_settings;
     g_settings_applied = settings_changed;
 }
@@ -127,6 +138,7 @@ int run_program()
     stop_wave_output();
     free_clip_buffers(g_live_pair);
     free_clip_buffers(g_trial_pair);
+    free_clip_buffers(g_take_pair);
     free_clip_buffers(g_beginner_pair);
     release_single_instance();
     return code;

@@ -195,6 +195,9 @@ void studio_dialog_init(WindowHandle dialog)
     // The reading stops while the studio is open; a preview or a verse read again ends too.
     end_step();
     stop_wave_output();
+    // Nothing else reads or plays until the window closes (a joystick button, an adjustment
+    // window's ♪): no verse may be heard in a take.
+    g_studio_open = true;
     g_studio = Studio();
     show_voices(dialog, current_yomite_name(), false);
     set_item_text(dialog, STUDIO_PROGRESS, "");
@@ -512,6 +515,7 @@ static void close_studio(WindowHandle dialog)
     if (g_studio.mode == STUDIO_IMPORTING) return;  // 中止 first: the import ends by itself
     if (g_studio.mode == STUDIO_RECORDING) wave_input_stop();
     stop_wave_output();
+    g_studio_open = false;
     // The reading reads the recordings written here, not clips prepared from the ones before.
     if (g_studio.active_changed) recordings_changed();
     g_studio = Studio();
@@ -570,5 +574,6 @@ void reset_studio()
     g_import.cancel = true;
     join_import();
     wave_input_stop();
+    g_studio_open = false;
     g_studio = Studio();
 }

@@ -14,7 +14,7 @@
 #include "cards/kimariji_text.h"
 
 WindowHandle g_set_editor;
-bool (*g_set_changes_refused)();
+const char* (*g_set_changes_refused)();
 std::vector<Fudaset> g_edit_sets;
 int32_t g_edit_selection = -1;
 int32_t g_edit_default_index = 0;
@@ -281,11 +281,12 @@ static void close_editor(WindowHandle dialog)
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
 {
-    // A running export leaves the reading its own order of the cards it took when it ends; the
-    // editor stays open so that OK can be pressed again then.
-    if (g_set_changes_refused && g_set_changes_refused()) {
-        message_box(dialog, "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．", "エラー",
-                    BOX_OK);
+    // A running export leaves the reading its own order of the cards it took when it ends, and
+    // the studio holds the reading while it is open; the editor stays open so that OK can be
+    // pressed again then.
+    const char* refused = g_set_changes_refused ? g_set_changes_refused() : nullptr;
+    if (refused) {
+        message_box(dialog, refused, "エラー", BOX_OK);
         return;
     }
     if (valid_index(g_edit_selection)) {

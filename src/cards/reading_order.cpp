@@ -19,6 +19,7 @@ std::vector<int32_t> g_reading_order;
 int32_t g_reading_position = -1;
 int32_t g_next_position = -1;
 bool g_next_chosen = false;
+std::vector<DrawnCard> g_random_draws;
 
 const char POSITION_NOT_SAVED[] = "エラー:[yominum.txt]を保存できませんでした\r\n読んだ位置は、次に起動したときには続きません。";
 
@@ -33,7 +34,15 @@ void reset_reading_order()
     g_next_position = -1;
     g_next_chosen = false;
     g_position_failure_told = false;
+    g_random_draws.clear();
 }
+
+void note_random_draw(int32_t card)
+{
+    if (card >= 1 && card <= CARD_COUNT) g_random_draws.push_back({card, g_karafuda_flags[card] != 0});
+}
+
+void clear_random_draws() { g_random_draws.clear(); }
 
 // The decimal number at the start of a short record read from a file, as atoi reads it.
 static int32_t leading_number(const char* bytes, size_t n)

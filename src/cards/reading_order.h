@@ -16,6 +16,20 @@ extern int32_t g_next_position;
 // Set once the next position of random reading mode has been drawn after a reading.
 extern bool g_next_chosen;
 
+// A card read in random reading mode, as the 読んだ札 window lists it.
+struct DrawnCard {
+    int32_t card;
+    bool karafuda;  // it was a karafuda when it was read
+};
+// The cards read in random reading mode since the program started, since the mode was last turned
+// on or since the last shuffle, oldest first; a card drawn twice stands twice. Positions say
+// nothing of them there: the position is only where the last drawn card stands in the order.
+extern std::vector<DrawnCard> g_random_draws;
+// Notes a card whose upper verse was read in random reading mode.
+void note_random_draw(int32_t card);
+// Starts the list of cards read in random reading mode afresh.
+void clear_random_draws();
+
 // What the player is told when yominum.txt cannot be written.
 extern const char POSITION_NOT_SAVED[];
 // Shows the position in the title and, unless in random reading mode, writes it to
@@ -49,5 +63,6 @@ void jump_to_card(int32_t card, bool before);
 // Chooses the next position: the following one, or a random one in random reading mode.
 void choose_next_position();
 
-// Start-up state (tests): empty order, position -1, next position -1, nothing chosen.
+// Start-up state (tests): empty order, position -1, next position -1, nothing chosen, no card
+// drawn.
 void reset_reading_order();

@@ -7,7 +7,9 @@
 // It runs on the export worker while the export dialog is modal, from a snapshot of the program
 // taken as it starts and with clips of its own: the live reading's state is never touched from the
 // worker. Each game's shuffle is written to yomilist.txt (with yominum.txt at its start), as a
-// shuffle in the menu does, and the reading takes the last one when the export ends.
+// shuffle in the menu does, and the reading takes the last one when the export ends. A game is
+// read in the order it shuffled even when yomilist.txt cannot be written (a folder the player
+// cannot write): the reading then keeps that order in memory, as a shuffle in the menu does.
 #include "reading/export.h"
 
 #include <cinttypes>
@@ -32,7 +34,6 @@ bool g_export_running = false;
 WindowHandle g_export_dialog = nullptr;
 void (*g_export_progress_hook)(int64_t counter) = nullptr;
 
-bool export_running() { return g_export_running; }
 std::atomic<int64_t> g_export_progress_counter{0};
 std::atomic<int64_t> g_export_progress_total{0};
 // A progress notice is posted and not yet shown: the worker posts no other meanwhile. A file is
@@ -76,6 +77,7 @@ struct ExportRun {
     int32_t count = 0;
     ClipPair pair;
     bool decode_failed = false;
+    bool order_not_saved = false;  // a game's shuffle could not be written to yomilist.txt
 
     explicit ExportRun(const ExportSnapshot& s) : snapshot(s) {}
     ReadingSource source() const
@@ -105,13 +107,15 @@ static bool probe_format(const Voice& voice, PcmFormat* format)
     return decode_ogg_pcm(ogg, sink) == 1 && frames > 0;
 }
 
-// A new game, as a shuffle in the menu makes it: a fresh order written to yomilist.txt and read
-// back from it (the old one stays when it cannot be written), its position 0 written to
-// yominum.txt, and the game's cards: the chosen ones and the karafuda the new order brings.
+// A new game, as a shuffle in the menu makes it: a fresh order, written to yomilist.txt when it
+// can be, its position 0 written to yominum.txt, and the game's cards: the chosen ones and the
+// karafuda the new order brings. The game is read in its own shuffle whether or not the file took
+// it: the shuffle in memory is the one the files of this game must follow.
 static void start_game(ExportRun& run)
 {
-    write_user_file(g_app_paths.order_path, shuffled_order_file());
-    run.order = read_order_file();
+    std::string shuffle = shuffled_order_file();
+    if (!write_user_file(g_app_paths.order_path, shuffle)) run.order_not_saved = true;
+    run.order = order_of_file(shuffle);
     write_position_file(0);
     for (int32_t card = 0; card <= CARD_COUNT; card++) run.in_set[card] = run.snapshot.chosen[card];
     run.count = 0;
@@ -221,12 +225,13 @@ static int export_games(ExportRun& run)
     if (games <= 0) return 1;
     int64_t counter = 0, total = 0;
     for (int32_t game = 0; game < games; game++) {
+        // The folder's name first: a name too long fails before the game is shuffled.
+        char folder[PATH_SIZE];
+        if (!format_path(folder, "%s\\%s_%03d", settings.output_folder, settings.subfolder, game)) return 0;
         start_game(run);
         int32_t files = run.count < MAX_FILES_PER_GAME ? run.count : MAX_FILES_PER_GAME;
         // Every game holds as many cards: the chosen ones and as many karafuda.
         if (game == 0) total = int64_t(files) * games;
-        char folder[PATH_SIZE];
-        if (!format_path(folder, "%s\\%s_%03d", settings.output_folder, settings.subfolder, game)) return 0;
         // An existing folder is simply used; a folder that cannot be made fails at its first file.
         make_folder(folder);
         if (files <= 0) continue;
@@ -253,19 +258,28 @@ ExportOutcome run_export(const ExportSnapshot& snapshot)
     ExportOutcome outcome;
     outcome.result = export_games(run);
     outcome.decode_failed = run.decode_failed;
+    outcome.order = run.order;
+    outcome.order_not_saved = run.order_not_saved;
     return outcome;
 }
 
 void finish_export(const ExportOutcome& outcome)
 {
-    // The reading takes the order the last game left on disk, from its start, as after a shuffle;
-    // its own clips were of the old order.
-    free_clip_buffers(g_live_pair);
-    stop_wave_output();
-    g_reading_position = 0;
-    set_read_button_text("詠む");
-    load_order();
-    save_position(0);
+    // An export that failed before its first game (a prelude that cannot be decoded, pauses too
+    // long for any file) shuffled nothing: the game being read goes on where it was.
+    if (!outcome.order.empty()) {
+        // The reading takes the order of the last game, from its start, as after a shuffle; its
+        // own clips were of the old order.
+        free_clip_buffers(g_live_pair);
+        stop_wave_output();
+        g_reading_position = 0;
+        clear_random_draws();
+        set_read_button_text("詠む");
+        use_order(outcome.order);
+        save_position(0);
+        // Once for the whole export, not once a game.
+        if (outcome.order_not_saved) message_box(main_window(), ORDER_NOT_SAVED, "エラー", BOX_OK);
+    }
     if (outcome.decode_failed) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
 }
 

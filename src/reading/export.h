@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
@@ -28,8 +29,6 @@ extern ExportSettings g_export_settings;
 // the adjustment windows' input, the card set editor's OK, the levelling). Read and written on the
 // window's thread only; the worker never looks at it.
 extern bool g_export_running;
-// The same, for the windows below the reading that ask through a seam of their own.
-bool export_running();
 // Set to 1 by the stop confirmation; the worker looks between files.
 extern std::atomic<int> g_export_cancel;
 // The export dialog, whose title shows the progress (null: not shown).
@@ -59,6 +58,8 @@ ExportSnapshot take_export_snapshot();
 struct ExportOutcome {
     int result = 0;              // 1 when every file was written, 0 on failure or cancel
     bool decode_failed = false;  // a recording could not be decoded (the player is told)
+    std::vector<int32_t> order;  // the shuffle of the last game begun; empty when none began
+    bool order_not_saved = false;  // a game's shuffle could not be written to yomilist.txt
 };
 
 // Writes the snapshot's games of its cards, each a fresh shuffle written to yomilist.txt (with
@@ -68,9 +69,10 @@ struct ExportOutcome {
 // The progress goes to the snapshot's window: posted as its refresh message from the worker
 // (show_export_progress shows it), set at once on the window's thread.
 ExportOutcome run_export(const ExportSnapshot& snapshot);
-// On the window's thread after the worker: the reading takes the order the last game left, from
-// its start, as after a shuffle (its clips prepared anew), and a recording that could not be
-// decoded is reported ("oggファイルの読み込み失敗").
+// On the window's thread after the worker: when a game was begun, the reading takes the order of
+// the last one, from its start, as after a shuffle (its clips prepared anew; the player is told
+// once when yomilist.txt could not take it); when none was, the game being read stays as it was.
+// A recording that could not be decoded is reported ("oggファイルの読み込み失敗").
 void finish_export(const ExportOutcome& outcome);
 // An export run at once on the calling thread, from the program's state: the snapshot, the run,
 // its end. Its result.

@@ -8,7 +8,7 @@
 
 void press_preview(bool simonoku)
 {
-    if (g_export_running) return;
+    if (reading_held()) return;
     PlaybackState before = g_playback_state;
     // A step under way ends as its stop would end it, so the read button and the menus come back
     // and no timer starts a step over the preview.

@@ -18,6 +18,8 @@ int restart_reading()
 
     stop_wave_output();
     g_reading_position = 0;
+    // A new game: the cards drawn in random reading start again too.
+    clear_random_draws();
     set_read_button_text("詠む");
     if (written) {
         load_order();

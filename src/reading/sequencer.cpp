@@ -16,6 +16,12 @@
 
 // The count of card changes when the step under way started (see finish_reading).
 static uint32_t g_step_card_changes = 0;
+// The card whose upper verse the step under way reads (the 読んだ札 window of random reading lists it).
+static int32_t g_step_card = 0;
+
+bool g_studio_open = false;
+
+bool reading_held() { return g_export_running || g_studio_open; }
 
 // The auto-read wait between two steps runs.
 static bool g_auto_read_waiting = false;
@@ -32,7 +38,11 @@ bool step_under_way()
     return g_playback_state == ReadingSimonoku || g_playback_state == ReadingKaminoku || g_auto_read_waiting;
 }
 
-void reset_sequencer() { g_auto_read_waiting = false; }
+void reset_sequencer()
+{
+    g_auto_read_waiting = false;
+    g_studio_open = false;
+}
 
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;
@@ -93,8 +103,7 @@ void prepare_first_step()
     make_clip(g_live_pair, SIMONOKU, clip_request(g_reading_position, SIMONOKU));
 }
 
-// Prepares the clips of the step from the position read last to the next; the milliseconds spent.
-static uint32_t prepare_step(int32_t reading_position, int32_t next_position)
+uint32_t prepare_next_step(int32_t reading_position, int32_t next_position)
 {
     if (beginner_reading()) return prepare_beginner_step(reading_position, next_position);
     return prepare_pair(reading_position, next_position);
@@ -102,9 +111,9 @@ static uint32_t prepare_step(int32_t reading_position, int32_t next_position)
 
 void press_read()
 {
-    // No step starts while an export runs (its window is modal; a press from the joystick or a
-    // pending auto-read only ends the auto-read chain).
-    if (g_export_running) {
+    // No step starts while an export runs or the studio is open (their windows are modal; a press
+    // from the joystick or a pending auto-read only ends the auto-read chain).
+    if (reading_held()) {
         end_auto_read_wait();
         kill_timer(TIMER_START_DELAY);
         return;
@@ -137,8 +146,9 @@ void press_read()
     menu_bar_enable(false);
     g_playback_state = ReadingSimonoku;
     g_step_card_changes = g_card_changes;
+    g_step_card = position_to_card(g_next_position);
     // Normally both clips were prepared at the end of the previous step and this costs nothing.
-    prepare_step(g_reading_position, g_next_position);
+    prepare_next_step(g_reading_position, g_next_position);
     // Manual reading gives the players a moment between the press and the verse.
     if (g_settings.button_to_read > 0 && !has_check_mark(COMMAND_AUTO_READ)) {
         show_step_started();
@@ -158,11 +168,12 @@ void finish_reading()
     // has placed the position in the new game, and the next position was chosen in the old one.
     g_next_chosen = false;
     if (g_card_changes == g_step_card_changes) g_reading_position = g_next_position;
+    if (random_reading_mode()) note_random_draw(g_step_card);
     choose_next_position();
     g_next_chosen = true;
     // Prepare the coming step while the players take the card.
     uint32_t elapsed = 0;
-    if (g_next_position <= g_in_set_count) elapsed = prepare_step(g_reading_position, g_next_position);
+    if (g_next_position <= g_in_set_count) elapsed = prepare_next_step(g_reading_position, g_next_position);
     if (has_check_mark(COMMAND_AUTO_READ)) {
         // The gap between this upper verse and the next lower verse stays DEFAULT_AUTOREAD
         // unless preparing took longer.

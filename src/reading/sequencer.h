@@ -15,6 +15,9 @@ void press_read();
 void finish_reading();
 // Prepares the kaminoku of one position and then the simonoku of another; the milliseconds spent.
 uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
+// Prepares what the next press plays, from the position read last to the next, in the reading
+// mode chosen: the pair of a match reading, or a beginner's step. The milliseconds spent.
+uint32_t prepare_next_step(int32_t reading_position, int32_t next_position);
 // At start-up: prepares the clips of the first step of a match reading, so that the first press
 // finds them as every later press does. Quiet: a recording that cannot be read is reported by the
 // press, which tries it again. Nothing in random reading (the press draws the card) or for a
@@ -26,6 +29,12 @@ void end_step();
 // Before an export's worker starts, on the window's thread: end_step (the reading stops while
 // its modal window is up, and the order it reads is replaced by the export's games).
 void end_reading_for_export();
+// True while the studio window is open (it sets and clears it): nothing of the program reads or
+// plays meanwhile but the studio's own 試聴, so that no verse is heard in a take.
+extern bool g_studio_open;
+// Whether a window that owns the reading meanwhile is open, an export's or the studio: no step,
+// preview, try or verse read again starts, and no card set or adjustment changes.
+bool reading_held();
 // Whether a step is under way: its start delay, its verses, or the auto-read wait after it.
 bool step_under_way();
 // No auto-read wait (start-up state; tests).

@@ -15,6 +15,7 @@
 #include "settings/adjustments.h"
 
 ClipPair g_trial_pair;
+ClipPair g_take_pair;
 
 // Prepares a half of the card at the reading position into the trial pair with the settings;
 // false when it cannot be played (a recording that cannot be decoded is reported, as in a step).
@@ -27,19 +28,19 @@ static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipH
     return result == CLIP_READY;
 }
 
-// Plays the trial pair's buffers of the mode in the state; a verse without a recording plays
-// nothing, and no notice will end it.
-static void play_trial(PlaybackState state, PlaybackMode mode)
+// Plays the pair's buffers of the mode in the state; a verse without a recording plays nothing,
+// and no notice will end it.
+static void play_trial(PlaybackState state, PlaybackMode mode, ClipPair& pair = g_trial_pair)
 {
     g_playback_state = state;
-    open_wave_output(g_trial_pair, mode);
+    open_wave_output(pair, mode);
     if (wave_buffers_pending() == 0) stop_wave_output();
 }
 
 bool try_reading_settings(const Settings& settings)
 {
     // The memorisation timer's chime is left to end by itself: the countdown waits for it.
-    if (g_export_running || step_under_way() || g_playback_state == Chime) return false;
+    if (reading_held() || step_under_way() || g_playback_state == Chime) return false;
     if (g_playback_state == Trying) {
         stop_wave_output();
         return true;
@@ -60,12 +61,13 @@ void settings_changed()
 {
     if (g_playback_state != Idle || step_under_way() || g_export_running) return;
     choose_next_position();
-    if (g_next_position <= g_in_set_count) prepare_pair(g_reading_position, g_next_position);
+    // What the next press plays: a beginner's step reads another lower verse than a match does.
+    if (g_next_position <= g_in_set_count) prepare_next_step(g_reading_position, g_next_position);
 }
 
 bool read_again_available()
 {
-    return g_reading_position > 0 && !g_export_running && !step_under_way() && !memorisation_counting();
+    return g_reading_position > 0 && !reading_held() && !step_under_way() && !memorisation_counting();
 }
 
 void read_again()
@@ -80,15 +82,18 @@ bool play_studio_take(const ClipRequest& request, ClipHalf half)
 {
     stop_wave_output();
     // The take's file has the same name every time: the clip made from the last take must go.
-    release_clip(g_trial_pair, half);
-    if (make_clip(g_trial_pair, half, request) != CLIP_READY) return false;
-    play_trial(StudioTake, half == KAMINOKU ? KaminokuOnly : SimonokuOnly);
+    // A take has a pair of its own: its format may differ from the voice's, and a pair opens the
+    // device in the format of the clip it decoded last, which a verse of the voice kept beside the
+    // take would then be played in.
+    free_clip_buffers(g_take_pair);
+    if (make_clip(g_take_pair, half, request) != CLIP_READY) return false;
+    play_trial(StudioTake, half == KAMINOKU ? KaminokuOnly : SimonokuOnly, g_take_pair);
     return true;
 }
 
 void recordings_changed()
 {
-    for (ClipPair* pair : {&g_live_pair, &g_trial_pair, &g_beginner_pair}) {
+    for (ClipPair* pair : {&g_live_pair, &g_trial_pair, &g_beginner_pair, &g_take_pair}) {
         release_clip(*pair, KAMINOKU);
         release_clip(*pair, SIMONOKU);
     }

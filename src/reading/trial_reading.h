@@ -8,6 +8,8 @@
 // The clips of a try or a verse read again (the reading's own stay as they are, ready for the
 // next step). Only the window's thread uses it.
 extern ClipPair g_trial_pair;
+// The clip of a studio take being heard (試聴), apart from the verses of the voice.
+extern ClipPair g_take_pair;
 
 // 試す: plays, with `settings` in place of the program's, the lower verse of the card read last
 // (the prelude's at the start of a game), the pause, then the upper verse of that same card (at

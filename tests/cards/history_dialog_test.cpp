@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/app_paths.h"
+#include "app/commands.h"
+#include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/history_dialog.h"
@@ -24,9 +26,17 @@ const WindowHandle WINDOW = (WindowHandle)0x401;
 
 const char CARD_7[] = "1枚目  7番  あまの\r\n    天の原 ふりさけ見れば 春日なる　三笠の山に 出でし月かも\r\n";
 const char CARD_55[] = "2枚目  55番  たき\r\n    滝の音は 絶えて久しく なりぬれど　名こそ流れて なほ聞こえけれ\r\n";
+const char CARD_3[] = "3枚目  3番  あし\r\n    あしびきの 山鳥の尾の しだり尾の　ながながし夜を ひとりかも寝む\r\n";
 const char NOTHING_YET[] = "まだ札を読んでいません。";
 
 std::string shown() { return u8(headless_item_text(WINDOW, HISTORY_TEXT)); }
+
+// The list's two lines of one of the three cards, as the n-th card read (UTF-8).
+std::string shown_line_of(int n, int card)
+{
+    const char* tail = card == 7 ? CARD_7 : card == 55 ? CARD_55 : CARD_3;
+    return u8(std::to_string(n) + (tail + 1));  // the tail's own number is one digit
+}
 
 // The three-card game 7, 55, 3 with the window open, read up to the position by steps.
 void read_up_to(const char* folder, int32_t position)
@@ -101,4 +111,41 @@ TEST(History, OpenedTwiceTheOpenOneComesToTheFront)
     press_read();
     play_wave_to_end();
     EXPECT_EQ(shown(), "old");
+}
+
+// Seen: in random reading the list counted positions down from the one drawn last, so it showed
+// cards that were never read and left out cards that were.
+TEST(History, InRandomReadingListsExactlyTheCardsDrawnNewestFirst)
+{
+    reset_program_state("history-random");
+    use_three_card_game(0, false, true);
+    history_window_init(WINDOW);
+    g_settings.button_to_read = 0;
+    std::vector<int> drawn;
+    for (int step = 0; step < 5; step++) {
+        size_t writes = headless_wave_writes().size();
+        press_read();
+        play_wave_to_end();
+        std::vector<ClipId> clips = clips_written(writes);
+        ASSERT_EQ(clips.size(), 2u);
+        drawn.push_back(clips[1].card);
+    }
+    std::string expected;
+    for (size_t i = drawn.size(); i-- > 0;) {
+        std::string line = shown_line_of(int(i + 1), drawn[i]);
+        expected += line;
+    }
+    EXPECT_EQ(shown(), expected);
+
+    // Turned off and on again, the list starts afresh; a shuffle starts it afresh too.
+    on_command(COMMAND_RANDOM_READ, 0);
+    on_command(COMMAND_RANDOM_READ, 0);
+    update_title(g_reading_position);
+    EXPECT_EQ(shown(), u8(NOTHING_YET));
+    size_t writes = headless_wave_writes().size();
+    press_read();
+    play_wave_to_end();
+    EXPECT_EQ(shown(), shown_line_of(1, clips_written(writes)[1].card));
+    restart_reading();
+    EXPECT_EQ(shown(), u8(NOTHING_YET));
 }

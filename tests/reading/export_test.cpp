@@ -12,12 +12,14 @@
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
+#include "base/user_file.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/reading_clips.h"
+#include "reading/restart_reading.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
@@ -86,13 +88,16 @@ protected:
         g_in_set_count = n;
     }
 
-    // Runs the export and checks what every return must leave behind.
-    static int run_export()
+    // Runs the export and checks what every return must leave behind: once a game was shuffled,
+    // the reading's own clips (of the old order) are gone.
+    static int run_export(bool game_begun = true)
     {
         int result = export_readings();
         EXPECT_FALSE(g_export_running);
-        EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
-        EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
+        if (game_begun) {
+            EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
+            EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
+        }
         return result;
     }
 
@@ -323,7 +328,6 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        use_cards(3);
         std::string voice = std::string(g_app_paths.base_dir) + "\\@test";
         if (c.remove_prelude) {
             ASSERT_TRUE(delete_file((voice + "\\tv_000_2.ogg").c_str()));
@@ -333,17 +337,56 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameO
             strcpy(g_export_settings.output_folder, folder.c_str());
         }
         g_export_settings.pause_after = c.pause_after;
-        // The pair the last reading left prepared is dropped too.
-        g_live_pair.kaminoku.data = (uint8_t*)malloc(4);
-        g_live_pair.simonoku.data = (uint8_t*)malloc(4);
-        EXPECT_EQ(run_export(), 0);
+        // A game half-way: card 6 of a saved order is the one read last.
+        use_cards(10);
+        ASSERT_TRUE(write_user_file(g_app_paths.order_path, shuffled_order_file()));
+        load_order();
+        std::vector<int32_t> order = g_reading_order;
+        const std::string order_file = read_text(g_app_paths.order_path);
+        g_reading_position = 6;
+        write_text(g_app_paths.position_path, "006");
+        EXPECT_EQ(run_export(false), 0);
         EXPECT_TRUE(entries_of(out).empty());
         EXPECT_TRUE(g_titles.empty());
-        if (c.remove_prelude) {
-            EXPECT_FALSE(file_exists(g_app_paths.order_path)) << "no game was shuffled";
-        }
         EXPECT_FALSE(temp_wav_left());
+        // Seen: the game being read went back to its start although no game was written.
+        EXPECT_EQ(g_reading_order, order);
+        EXPECT_EQ(g_reading_position, 6);
+        EXPECT_EQ(read_text(g_app_paths.position_path), "006");
+        EXPECT_EQ(read_text(g_app_paths.order_path), order_file) << "no game was shuffled";
     }
+}
+
+// Seen: at a first start in a folder where yomilist.txt cannot be written, an export read every
+// file's cards from the empty order on disk (the prelude over and over), and the reading was left
+// with that empty order.
+TEST_F(Export, WhereTheOrderCannotBeWrittenEachGameReadsItsOwnShuffleAndTheReadingKeepsTheLast)
+{
+    // The order's file lies in a folder that does not exist: it can be neither written nor read.
+    std::string unwritable = std::string(g_app_paths.base_dir) + "\\missing\\yomilist.txt";
+    strcpy(g_app_paths.order_path, unwritable.c_str());
+    use_cards(3);
+    g_export_settings.games = 2;
+    ASSERT_EQ(run_export(), 1);
+
+    ASSERT_EQ(g_reading_order.size(), size_t(CARD_COUNT)) << "the last game's shuffle, kept in memory";
+    EXPECT_EQ(g_reading_position, 0);
+    for (int game = 0; game < 2; game++) {
+        for (int k = 1; k <= 3; k++) {
+            std::vector<ClipId> clips = clips_of(loud_segments(exported_pcm(file_path(game, k))));
+            SCOPED_TRACE("game " + std::to_string(game) + " file " + std::to_string(k) + ": " + describe(clips));
+            ASSERT_GE(clips.size(), 2u);
+            // Every upper verse is a card of the set, never the prelude.
+            EXPECT_GE(clips[1].card, 1);
+            EXPECT_LE(clips[1].card, 3);
+            if (game == 1) {
+                EXPECT_EQ(std::vector<ClipId>(clips.begin(), clips.begin() + 2), step(k));
+            }
+        }
+    }
+    // Told once for the whole export.
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8(ORDER_NOT_SAVED));
 }
 
 TEST_F(Export, AFileThatCannotBeCreatedEndsTheExportAndExistingFilesAreOverwritten)

@@ -9,9 +9,11 @@
 #include "base/settings.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
@@ -91,4 +93,67 @@ TEST(ReadAgain, NothingAtTheStartDuringAStepOrTheMemorisationTime)
         EXPECT_EQ(g_reading_position, position);
         g_export_running = false;
     }
+}
+
+// Seen: in the beginner's reading, OK in the reading settings window (and closing the studio
+// after a recording changed) prepared a match reading's pair, so the next press decoded the
+// card's own lower verse inside the press.
+TEST(SettingsChanged, PreparesWhatTheNextPressPlaysInEveryReadingMode)
+{
+    for (bool beginner : {false, true}) {
+        for (bool recordings : {false, true}) {
+            SCOPED_TRACE(std::string(beginner ? "beginner" : "match") + (recordings ? ", recordings changed" : ", settings changed"));
+            read_up_to("settings-changed", 1);
+            g_settings.beginner_reading = beginner ? 1 : 0;
+            // Everything prepared before is stale: nothing of it may be what the press finds.
+            for (ClipPair* pair : {&g_live_pair, &g_trial_pair, &g_beginner_pair}) free_clip_buffers(*pair);
+            if (recordings)
+                recordings_changed();
+            else
+                settings_changed();
+            // Card 55 is read next; a beginner's step reads its own lower verse after it, a match
+            // reading card 7's before it.
+            ASSERT_NE(g_live_pair.kaminoku.data, nullptr);
+            EXPECT_EQ(identify_clip(g_live_pair.kaminoku.data, size_t(g_live_pair.kaminoku.length)), (ClipId{55, 1}));
+            const ClipBuffer& lower = beginner ? g_beginner_pair.simonoku : g_live_pair.simonoku;
+            ASSERT_NE(lower.data, nullptr);
+            EXPECT_EQ(identify_clip(lower.data, size_t(lower.length)), (ClipId{beginner ? 55 : 7, 2}));
+            g_settings.beginner_reading = 0;
+        }
+    }
+}
+
+// Seen: 試聴 of a take in another format than the voice's, then もう一度, played the cached upper
+// verse in the take's format (a 22.05 kHz verse at 44.1 kHz, an octave high).
+TEST(ReadAgain, PlaysTheVerseInItsOwnFormatAfterATakeOfAnotherFormat)
+{
+    read_up_to("read-again-format", 2);
+    on_command(COMMAND_READ_AGAIN, 0);
+    play_wave_to_end();
+    int bits = 0, rate = 0, channels = 0;
+    headless_wave_format(&bits, &rate, &channels);
+    ASSERT_EQ(rate, TEST_VOICE_RATE);
+
+    // A lower verse's take at 44.1 kHz stereo.
+    const PcmFormat take_format{16, 44100, 2};
+    std::vector<int32_t> tone = sine(500, 12000, 44100, 22050);
+    std::vector<int32_t> stereo;
+    for (int32_t v : tone) stereo.insert(stereo.end(), {v, v});
+    const std::string take = std::string(g_app_paths.base_dir) + "\\take.ogg";
+    ASSERT_TRUE(encode_ogg(take, take_format, pcm16(stereo)));
+    ClipRequest request;
+    request.path = take;
+    request.pause = 0;
+    ASSERT_TRUE(play_studio_take(request, SIMONOKU));
+    headless_wave_format(&bits, &rate, &channels);
+    ASSERT_EQ(rate, 44100);
+    play_wave_to_end();
+
+    on_command(COMMAND_READ_AGAIN, 0);
+    headless_wave_format(&bits, &rate, &channels);
+    EXPECT_EQ(rate, TEST_VOICE_RATE);
+    EXPECT_EQ(channels, 1);
+    size_t writes = headless_wave_writes().size() - 1;
+    EXPECT_EQ(describe(clips_written(writes)), describe(std::vector<ClipId>{{55, 1}}));
+    play_wave_to_end();
 }

@@ -45,6 +45,7 @@ std::string reset_program_state(const std::string& folder)
     reset_voices();
     reset_clip_pair(g_live_pair);
     reset_clip_pair(g_trial_pair);
+    reset_clip_pair(g_take_pair);
     reset_clip_pair(g_beginner_pair);
     reset_wave_output();
     reset_sequencer();
