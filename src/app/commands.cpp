@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <string>
+
 #include "app/karafuda_dialog.h"
 #include "app/program.h"
 #include "app/studio_dialog.h"
@@ -40,14 +42,23 @@ static void toggle_beginner_reading()
 }
 
 // 使い方: the guide that comes with the program, guide.html beside it, in the player's browser.
+// A guide that is missing and a guide that no browser opened are told apart: the player mends
+// them in different places.
 static void open_guide()
 {
     char path[PATH_SIZE];
-    if (format_path(path, "%s\\guide.html", g_app_paths.base_dir) && path_exists(path) && open_document(path)) return;
-    message_box(main_window(),
-                "使い方(guide.html)を開けません。\r\n"
-                "guide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。",
-                "エラー", BOX_OK);
+    if (!format_path(path, "%s\\guide.html", g_app_paths.base_dir) || !path_exists(path)) {
+        message_box(main_window(),
+                    "使い方(guide.html)が見つかりません。\r\n"
+                    "guide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。",
+                    "エラー", BOX_OK);
+        return;
+    }
+    if (open_document(path)) return;
+    const std::string text = std::string("使い方(guide.html)はありますが、ブラウザで開けませんでした。\r\n"
+                                         "エクスプローラーでこのファイルをダブルクリックして開いてください。\r\n[") +
+                             path + "]";
+    message_box(main_window(), text.c_str(), "エラー", BOX_OK);
 }
 
 // A question in the main window's own form: no caption, Yes and No.

@@ -200,11 +200,12 @@ TEST(MainWindowCommands, PreludeRepeatFlipsItsMarkTheSettingAndItsLineOfTheConfi
     EXPECT_EQ(g_settings.joka_repeat, 0);
 }
 
-// ヘルプ › 使い方 opens guide.html beside the program; without it (or without a program to show
-// it) the player is told where the guide is found.
+// ヘルプ › 使い方 opens guide.html beside the program; without it the player is told where the
+// guide is found, and without a program to show it, that the guide is there and how to open it.
+// Seen: a guide that no browser opened was reported as missing.
 TEST(Commands, TheGuideOpensFromBesideTheProgram)
 {
-    const std::string missing = u8("使い方(guide.html)を開けません。\r\nguide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。");
+    const std::string missing = u8("使い方(guide.html)が見つかりません。\r\nguide.html は、配布しているzipファイルの中の、hinarekota.exe と同じフォルダにあります。");
     for (int situation = 0; situation < 3; situation++) {
         SCOPED_TRACE(situation);
         std::string dir = reset_program_state("guide");
@@ -218,7 +219,9 @@ TEST(Commands, TheGuideOpensFromBesideTheProgram)
             EXPECT_TRUE(headless_shown_boxes().empty());
         } else {
             ASSERT_EQ(headless_shown_boxes().size(), 1u);
-            EXPECT_EQ(u8(headless_shown_boxes()[0].text), missing);
+            const std::string no_browser = u8("使い方(guide.html)はありますが、ブラウザで開けませんでした。\r\n"
+                                              "エクスプローラーでこのファイルをダブルクリックして開いてください。\r\n[") + u8(guide) + "]";
+            EXPECT_EQ(u8(headless_shown_boxes()[0].text), situation == 0 ? missing : no_browser);
         }
     }
 }
