@@ -55,13 +55,54 @@ static std::string lines_outside_block(const std::string& text)
     return kept;
 }
 
+// A set's line as the program writes it, without its line end.
+static std::string set_line(const Fudaset& set)
+{
+    return std::string("FUDASET = ") + (set.locked ? '1' : '0') + ":" + set.title + ":" + set.kimariji_text;
+}
+
+// Whether config.txt's reader would take the line, followed by a line end, as one character
+// longer: it ends a line of COMPACT_LINE_MAX - 1 kept characters with whatever byte comes next,
+// so the line feed would become the last character of the set's kimariji text. Only a line that
+// ends the file reads back as it stands then. (The editor keeps the sets it stores below this
+// length; a set typed into config.txt by hand can have it.)
+static bool line_at_reader_limit(const std::string& line)
+{
+    size_t kept = 0;
+    for (char c : line) {
+        if (c == '\n') return false;  // read as two lines anyway, as it was read in
+        if (c != ' ' && c != '\t' && c != '\r') kept++;
+    }
+    return kept == COMPACT_LINE_MAX - 1;
+}
+
+// Cuts the last whole character of the set's title (of its text when the title is empty).
+static void cut_last_character(Fudaset& set)
+{
+    std::string& field = set.title.empty() ? set.kimariji_text : set.title;
+    size_t last = 0;
+    for (size_t at = 0; at < field.size(); at += sjis_lead_byte((unsigned char)field[at]) && at + 1 < field.size() ? 2 : 1)
+        last = at;
+    field.resize(last);
+}
+
 // The card-set block as the program writes it: the default set's index and one line per set.
+// A last set whose line is at the reader's limit ends the file, without a line end and so without
+// the block's end marker (a block without one runs to the end of the file). Any other set at the
+// limit loses the last character of its title, as the editor cuts a set it stores, here and in
+// the program's list alike, so that the file reads back exactly as the program holds it.
 static std::string card_set_block()
 {
     std::string block = std::string(CARD_SET_BLOCK_BEGIN) + "\r\n";
     block += "DEFAULT_FUDASET_INDEX = " + std::to_string(g_settings.default_fudaset_index) + "\r\n";
-    for (const Fudaset& set : g_fudaset_list)
-        block += std::string("FUDASET = ") + (set.locked ? '1' : '0') + ":" + set.title + ":" + set.kimariji_text + "\r\n";
+    for (size_t i = 0; i < g_fudaset_list.size(); i++) {
+        Fudaset& set = g_fudaset_list[i];
+        if (line_at_reader_limit(set_line(set))) {
+            if (i + 1 == g_fudaset_list.size()) return block + set_line(set);
+            cut_last_character(set);
+        }
+        block += set_line(set) + "\r\n";
+    }
     block += std::string(CARD_SET_BLOCK_END) + "\r\n";
     return block;
 }

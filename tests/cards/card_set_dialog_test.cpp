@@ -748,4 +748,44 @@ TEST(CardSetEditor, TitlesReadBackFromConfigTxtAsStored)
     }
 }
 
+
+// Seen: a card set typed into config.txt by hand whose line ends the file at 999 characters came
+// back after OK with a line feed as the last character of its kimariji text: the rewrite's line
+// end became the line's 1000th character for the reader.
+TEST(CardSetEditor, ASetAtTheReadersLimitReadsBackExactly)
+{
+    // "FUDASET=0:長:" is 13 kept characters (長 takes two bytes); the text fills the line to 999.
+    const std::string text = "あ" + std::string(COMPACT_LINE_MAX - 1 - 13 - 2, 'x');
+    const std::string line = std::string("FUDASET = 0:長:") + text;
+    struct Case {
+        const char* name;
+        bool add_set;  // a set added after it in the editor
+    } cases[] = {{"the last set", false}, {"a set added after it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_editor("editor-limit", THREE_SETS, 1, 1,
+                    std::string(CONFIG).substr(0, std::string(CONFIG).find("//fudaset_end")) + line);
+        reload_config();
+        ASSERT_EQ(g_fudaset_list.size(), 4u);
+        ASSERT_EQ(g_fudaset_list[3].kimariji_text, text);
+        reset_set_editor();
+        set_editor_init(EDITOR);
+        if (c.add_set) click(SET_ADD);
+        click(ID_OK);
+        ASSERT_TRUE(headless_window_destroyed(EDITOR));
+        std::vector<Fudaset> saved = g_fudaset_list;
+        reload_config();
+        EXPECT_TRUE(sets_equal(g_fudaset_list, saved)) << u8(read_text(g_app_paths.config_path).substr(0, 400));
+        ASSERT_GE(g_fudaset_list.size(), 4u);
+        EXPECT_EQ(g_fudaset_list[3].kimariji_text, text);
+        EXPECT_EQ(g_fudaset_list[3].title, c.add_set ? "" : "長");
+        EXPECT_EQ(g_fudaset_list.size(), c.add_set ? 5u : 4u);
+        // A rewrite of a setting keeps it too.
+        ASSERT_TRUE(save_setting("JOKA_REPEAT", "1"));
+        reload_config();
+        EXPECT_TRUE(sets_equal(g_fudaset_list, saved));
+        EXPECT_EQ(g_settings.joka_repeat, 1);
+    }
+}
+
 }  // namespace
