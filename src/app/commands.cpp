@@ -10,6 +10,7 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
+#include "cards/history_dialog.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "reading/export.h"
@@ -85,6 +86,8 @@ bool on_command(int id, int notification)
         // The cards read at random are listed from the moment the mode is turned on.
         if (!has_check_mark(id)) clear_random_draws();
         set_menu_check(id, !has_check_mark(id));
+        // The 読んだ札 window lists other cards in the other mode.
+        refresh_history_window();
         return false;
     case ITEM_READ_BUTTON:
         if (notification == NOTIFY_CLICKED) press_read();

@@ -38,6 +38,14 @@ std::string shown_line_of(int n, int card)
     return u8(std::to_string(n) + (tail + 1));  // the tail's own number is one digit
 }
 
+// The list of a match reading up to the position: the cards at positions down from it.
+std::string shown_positions()
+{
+    std::string text;
+    for (int32_t position = g_reading_position; position >= 1; position--) text += shown_line_of(position, position_to_card(position));
+    return text.empty() ? u8(NOTHING_YET) : text;
+}
+
 // The three-card game 7, 55, 3 with the window open, read up to the position by steps.
 void read_up_to(const char* folder, int32_t position)
 {
@@ -139,8 +147,9 @@ TEST(History, InRandomReadingListsExactlyTheCardsDrawnNewestFirst)
 
     // Turned off and on again, the list starts afresh; a shuffle starts it afresh too.
     on_command(COMMAND_RANDOM_READ, 0);
+    EXPECT_FALSE(random_reading_mode());
+    EXPECT_EQ(shown(), shown_positions());
     on_command(COMMAND_RANDOM_READ, 0);
-    update_title(g_reading_position);
     EXPECT_EQ(shown(), u8(NOTHING_YET));
     size_t writes = headless_wave_writes().size();
     press_read();
