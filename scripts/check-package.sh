@@ -184,7 +184,12 @@ class ListItems(html.parser.HTMLParser):
 
 
 source = open(sys.argv[1], encoding="utf-8").read().split("\n")
-text_lines = open(sys.argv[2], encoding="utf-8-sig", errors="replace", newline="").read().split("\r\n")
+# A text that is not UTF-8 or has other line ends is named by the checks above; its lines are
+# still read, so that a step is not also said to be run into the line before it.
+try:
+    text_lines = open(sys.argv[2], "rb").read().decode("utf-8-sig").splitlines()
+except UnicodeDecodeError:
+    text_lines = None
 page = ListItems()
 page.feed(open(sys.argv[3], encoding="utf-8", errors="replace").read())
 for no, line in enumerate(source, start=1):
@@ -195,7 +200,7 @@ for no, line in enumerate(source, start=1):
     # The step's first words as both forms show them: a reference as its heading in 「」, nothing
     # from a {version} on.
     start = REFERENCE.sub(lambda m: f"「{m.group(1)}」", step.group(2)).split("{")[0][:12]
-    if not any(l.startswith(f"{number}. {start}") for l in text_lines):
+    if text_lines is not None and not any(l.startswith(f"{number}. {start}") for l in text_lines):
         print(f"docs/guide.txt line {no}: step {number} 「{start}…」 does not begin a line of guide.txt (it runs into the text before it)")
     if not any(kind == "ol" and place == number and item.startswith(start) for kind, place, item in page.items):
         print(f"docs/guide.txt line {no}: step {number} 「{start}…」 is not item {number} of a numbered list in guide.html")
