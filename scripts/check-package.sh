@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a release zip made by scripts/package.sh against this checkout, as a player will get it:
 #   - it holds exactly one folder hinarekota-<version>/ (the version of src/base/version.h) with
-#     exactly hinarekota.exe, config.txt, guide.html, guide.txt, LICENSE, LICENSES.txt,
+#     exactly hinarekota.exe, config.txt, guide.html, guide.txt, LICENSE.txt, LICENSES.txt,
 #     pictures/NAME.png for every name of scripts/guide-pictures.txt and @demo/demo_CCC_H.ogg for
 #     the 202 verse halves, nothing else;
 #   - the clips are OGG files and the pictures PNG files;
@@ -9,11 +9,14 @@
 #     (no C++ runtime, no threads library, nothing that would have to be shipped beside it);
 #   - config.txt is byte for byte docs/config.txt made Shift-JIS with CR LF (scripts/sjis-crlf.sh),
 #     the bytes the sample-config unit test loads, and has no line end but CR LF;
-#   - guide.txt is Shift-JIS (code page 932) with CR LF only, and guide.txt and guide.html are
-#     what scripts/make-guide.sh makes of docs/guide.txt;
+#   - guide.txt is UTF-8 with a BOM and CR LF only, and guide.txt and guide.html are what
+#     scripts/make-guide.sh makes of docs/guide.txt;
 #   - guide.html declares UTF-8, is UTF-8, shows exactly the pictures of the folder, and each of
 #     its links within the page leads to a heading;
-#   - LICENSE is the repository's LICENSE with CR LF; LICENSES.txt is what
+#   - every numbered step of docs/guide.txt ("1. ..." lines) is an item of a numbered list in
+#     guide.html and begins a line of guide.txt, in its number's place: not run into the text
+#     before it;
+#   - LICENSE.txt is the repository's LICENSE with CR LF; LICENSES.txt is what
 #     scripts/make-licenses.py makes from this machine's packages, and names each library linked
 #     into the program in a section of its own that holds that library's notice.
 # Prints every failure and exits 1 when there is one.
@@ -53,7 +56,7 @@ top=$tmp/unpacked/$name
   echo "$name/config.txt"
   echo "$name/guide.html"
   echo "$name/guide.txt"
-  echo "$name/LICENSE"
+  echo "$name/LICENSE.txt"
   echo "$name/LICENSES.txt"
   grep -v '^#' scripts/guide-pictures.txt | sed "s|.*|$name/pictures/&.png|"
   for card in $(seq 0 100); do
@@ -110,14 +113,17 @@ fi
 crlf_only() {
   "$python" -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(0 if d.endswith(b"\r\n") and d.count(b"\n") == d.count(b"\r\n") == d.count(b"\r") else 1)' "$1"
 }
-for text in config.txt guide.txt LICENSE LICENSES.txt; do
+for text in config.txt guide.txt LICENSE.txt LICENSES.txt; do
   [[ -f $top/$text ]] || continue
   crlf_only "$top/$text" || fail "$text has line ends other than CR LF"
 done
 
-# The guide: Shift-JIS text, UTF-8 page, both as made from docs/guide.txt.
+# The guide: UTF-8 text with a BOM (Notepad reads it so on a Windows of any language), UTF-8 page,
+# both as made from docs/guide.txt.
 if [[ -f $top/guide.txt ]]; then
-  iconv -f CP932 -t UTF-8 "$top/guide.txt" > /dev/null 2>&1 || fail "guide.txt is not valid Shift-JIS (code page 932)"
+  [[ $(head -c3 "$top/guide.txt" | od -An -tx1 | tr -d ' \n') == efbbbf ]] ||
+    fail "guide.txt does not begin with the UTF-8 BOM: Notepad would read it in the code page of the player's Windows"
+  iconv -f UTF-8 -t UTF-8 "$top/guide.txt" > /dev/null 2>&1 || fail "guide.txt is not valid UTF-8"
 fi
 if [[ -f $top/guide.html ]]; then
   iconv -f UTF-8 -t UTF-8 "$top/guide.html" > /dev/null 2>&1 || fail "guide.html is not valid UTF-8"
@@ -137,6 +143,71 @@ if [[ -f $top/guide.html ]]; then
   dangling=$(LC_ALL=C comm -23 "$tmp/links" "$tmp/ids")
   [[ -z $dangling ]] || fail "guide.html links to places it does not have:"$'\n'"$dangling"
 fi
+# The numbered steps, found in the source on their own, so that a converter that runs them into a
+# paragraph is caught even when the zip holds what that same converter makes.
+if [[ -f $top/guide.html && -f $top/guide.txt ]]; then
+  steps_wrong=$("$python" - docs/guide.txt "$top/guide.txt" "$top/guide.html" <<'PY'
+import html.parser, re, sys
+
+STEP = re.compile(r"^(\d+)\. (.*)$")
+REFERENCE = re.compile(r"\[\[([^\[\]]+)\]\]")
+
+
+class ListItems(html.parser.HTMLParser):
+    """The items of the page's lists outside its table of contents: (list tag, place, text)."""
+
+    def __init__(self):
+        super().__init__()
+        self.items, self.lists, self.item, self.in_nav = [], [], None, 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "nav":
+            self.in_nav += 1
+        elif tag in ("ol", "ul"):
+            self.lists.append([tag, 0])
+        elif tag == "li" and self.lists and not self.in_nav:
+            self.lists[-1][1] += 1
+            self.item = [self.lists[-1][0], self.lists[-1][1], ""]
+
+    def handle_endtag(self, tag):
+        if tag == "nav":
+            self.in_nav -= 1
+        elif tag in ("ol", "ul") and self.lists:
+            self.lists.pop()
+        elif tag == "li" and self.item:
+            self.items.append(tuple(self.item))
+            self.item = None
+
+    def handle_data(self, data):
+        if self.item:
+            self.item[2] += data
+
+
+source = open(sys.argv[1], encoding="utf-8").read().split("\n")
+# A text that is not UTF-8 or has other line ends is named by the checks above; its lines are
+# still read, so that a step is not also said to be run into the line before it.
+try:
+    text_lines = open(sys.argv[2], "rb").read().decode("utf-8-sig").splitlines()
+except UnicodeDecodeError:
+    text_lines = None
+page = ListItems()
+page.feed(open(sys.argv[3], encoding="utf-8", errors="replace").read())
+for no, line in enumerate(source, start=1):
+    step = STEP.match(line)
+    if not step:
+        continue
+    number = int(step.group(1))
+    # The step's first words as both forms show them: a reference as its heading in 「」, nothing
+    # from a {version} on.
+    start = REFERENCE.sub(lambda m: f"「{m.group(1)}」", step.group(2)).split("{")[0][:12]
+    if text_lines is not None and not any(l.startswith(f"{number}. {start}") for l in text_lines):
+        print(f"docs/guide.txt line {no}: step {number} 「{start}…」 does not begin a line of guide.txt (it runs into the text before it)")
+    if not any(kind == "ol" and place == number and item.startswith(start) for kind, place, item in page.items):
+        print(f"docs/guide.txt line {no}: step {number} 「{start}…」 is not item {number} of a numbered list in guide.html")
+PY
+) || steps_wrong="the numbered steps cannot be read"
+  [[ -z $steps_wrong ]] || fail "the guide's numbered steps:"$'\n'"$steps_wrong"
+fi
 if [[ -f $top/guide.html && -f $top/guide.txt && -d $top/pictures ]]; then
   mkdir -p "$tmp/guide"
   cp -r "$top/pictures" "$tmp/guide/pictures"
@@ -151,9 +222,9 @@ fi
 # The licences: the program's own, and the notice of every library linked into it, each in the
 # section that names the library (the notices' lines are compared with their spaces folded, as
 # the copyright files wrap them).
-if [[ -f $top/LICENSE ]]; then
-  bash scripts/sjis-crlf.sh LICENSE "$tmp/LICENSE"
-  cmp -s "$tmp/LICENSE" "$top/LICENSE" || fail "LICENSE is not the repository's LICENSE with CR LF"
+if [[ -f $top/LICENSE.txt ]]; then
+  bash scripts/sjis-crlf.sh LICENSE "$tmp/LICENSE.txt"
+  cmp -s "$tmp/LICENSE.txt" "$top/LICENSE.txt" || fail "LICENSE.txt is not the repository's LICENSE with CR LF"
 fi
 if [[ -f $top/LICENSES.txt ]]; then
   if "$python" scripts/make-licenses.py "$tmp/LICENSES.txt"; then

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Turns the user guide's source (UTF-8, LF, the light markup below) into the two forms a player
 opens from the program's folder: guide.html (UTF-8, one page with its own stylesheet and a table
-of contents) and a UTF-8 text for Notepad, which make-guide.sh then makes Shift-JIS with CR LF.
+of contents) and guide.txt for Notepad: UTF-8 with a BOM and CR LF, so that Notepad reads it
+right whatever the language of the Windows it runs on, and a line per paragraph, list item or
+step, so that Notepad wraps it to its window (a line break of our own would split a word).
 
 The markup, one construct per line:
   # title                     line 1 only
   ## section / ### subsection
   (blank line)                ends a paragraph, list or preformatted block
   - item                      a list item; following plain lines (indented or not) continue it
+  1. step                     a numbered step, numbered 1, 2, 3 ... in turn; following plain
+                              lines continue it, as they continue a list item
   ![caption](pictures/NAME.png)   a picture alone on its line
       text                    four spaces: preformatted, kept as it is
   | cell | cell | ...         a row of a table; the rows of a table follow one another, each with
@@ -19,8 +23,9 @@ And within the text of a paragraph or list item:
   {version}                   the program's version
 
 Usage: make-guide.py SRC VERSION PICTURES_DIR OUT_HTML OUT_TEXT
-Exits 1 with the source line named on a construct it does not know, a reference to a heading the
-guide does not have (or has twice), or a picture that is not in PICTURES_DIR.
+Exits 1 with the source line named on a construct it does not know, a step out of its number's
+turn, a reference to a heading the guide does not have (or has twice), or a picture that is not
+in PICTURES_DIR.
 """
 import html
 import re
@@ -29,11 +34,7 @@ import unicodedata
 
 PICTURE = re.compile(r"^!\[([^\]]+)\]\(pictures/([a-z0-9][a-z0-9-]*)\.png\)$")
 REFERENCE = re.compile(r"\[\[([^\[\]]+)\]\]")
-TEXT_WIDTH = 76  # columns of the text file, a full-width character taking two
-
-# Characters that do not begin a line of the text file, and those that do not end one.
-NO_LINE_START = set("、。，．・：；？！）」』】〕〉》＞ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ,.;:!?)]}")
-NO_LINE_END = set("（「『【〔〈《＜([{")
+STEP = re.compile(r"^(\d+)\. (.*)$")
 
 
 class GuideError(Exception):
@@ -63,7 +64,8 @@ def parse(lines):
         fail(1, "the guide must begin with its title, '# title'")
     blocks.append(("title", 1, lines[0][2:].strip()))
     para = None  # lines of the paragraph being read
-    items = None  # list items being read, each a list of lines
+    items = None  # list items or steps being read, each a list of lines
+    list_kind = None  # "ul" for list items, "ol" for numbered steps
     pre = None  # preformatted lines being read
     rows = None  # rows of the table being read, each a list of cells
     pending_blank = 0  # blank lines seen inside a preformatted block
@@ -73,7 +75,7 @@ def parse(lines):
         if para:
             blocks.append(("p", para[0], join_lines(para[1])))
         if items:
-            blocks.append(("ul", items[0], [join_lines(i) for i in items[1]]))
+            blocks.append((list_kind, items[0], [join_lines(i) for i in items[1]]))
         if rows:
             blocks.append(("table", rows[0], rows[1]))
         if pre and not keep_pre:
@@ -131,12 +133,21 @@ def parse(lines):
             if not m:
                 fail(no, "a picture is a line '![caption](pictures/name.png)', name in a-z, 0-9 and '-'")
             blocks.append(("figure", no, m.group(1).strip(), m.group(2)))
-        elif line.startswith("- "):
-            if para:
+        elif line.startswith("- ") or STEP.match(line):
+            # A step or an item begins a line of its own even right after a paragraph's line: run
+            # into the paragraph, a player would read the steps as one block of text.
+            step = STEP.match(line)
+            kind = "ol" if step else "ul"
+            if para or (items is not None and list_kind != kind):
                 close()
             if items is None:
                 items = (no, [])
-            items[1].append([line[2:]])
+                list_kind = kind
+            if step:
+                number = int(step.group(1))
+                if number != len(items[1]) + 1:
+                    fail(no, f"step {number} where step {len(items[1]) + 1} is due: number the steps of a list 1, 2, 3 ...")
+            items[1].append([step.group(2) if step else line[2:]])
         elif items is not None:
             items[1][-1].append(line)  # the list item goes on
         else:
@@ -202,7 +213,7 @@ def reference_targets(blocks):
     for i, anchor in anchors.items():
         by_title.setdefault(blocks[i][2], []).append(anchor)
     for b in blocks:
-        texts = [b[2]] if b[0] == "p" else b[2] if b[0] == "ul" else []
+        texts = [b[2]] if b[0] == "p" else b[2] if b[0] in ("ul", "ol") else []
         for text in texts:
             for name in REFERENCE.findall(text):
                 found = by_title.get(name, [])
@@ -268,10 +279,10 @@ def render_html(blocks, pictures):
             out.append(f'<{kind} id="{anchors[i]}">{esc(b[2], quote=False)}</{kind}>')
         elif kind == "p":
             out.append(f"<p>{inline(b[2])}</p>")
-        elif kind == "ul":
-            out.append("<ul>")
+        elif kind in ("ul", "ol"):
+            out.append(f"<{kind}>")
             out += [f"<li>{inline(item)}</li>" for item in b[2]]
-            out.append("</ul>")
+            out.append(f"</{kind}>")
         elif kind == "table":
             # In a box of its own that scrolls sideways where the page is narrower than the table.
             out.append('<div class="table"><table>')
@@ -303,39 +314,6 @@ def text_width(s):
     return sum(char_width(c) for c in s)
 
 
-def wrap(text, first_prefix, next_prefix, width=TEXT_WIDTH):
-    """Breaks a paragraph into lines of at most `width` columns: between Japanese characters
-    anywhere (a closing mark stays with what it closes, an opening one with what it opens) and
-    between ASCII words at their spaces."""
-    tokens = re.findall(r" +|[\x21-\x7e]+|.", text)
-    lines = []
-    line, used = [], 0
-    prefix = first_prefix
-    space = False
-    for tok in tokens:
-        if tok.startswith(" "):
-            space = bool(line)
-            continue
-        w = text_width(tok) + (1 if space else 0)
-        limit = width - text_width(prefix)
-        if line and used + w > limit and tok[0] not in NO_LINE_START:
-            carried = []
-            while len(line) > 1 and line[-1] in NO_LINE_END:
-                carried.insert(0, line.pop())
-            lines.append(prefix + "".join(line).rstrip())
-            prefix = next_prefix
-            line = carried
-            used = text_width("".join(line))
-            w = text_width(tok)
-            space = False
-        line.append((" " if space else "") + tok)
-        used += w
-        space = False
-    if line or not lines:
-        lines.append(prefix + "".join(line).rstrip())
-    return lines
-
-
 def plain(text):
     """A paragraph's text for the text file: a reference as the heading in 「」."""
     return REFERENCE.sub(lambda m: f"「{m.group(1)}」", text)
@@ -355,9 +333,15 @@ def table_lines(rows):
     return lines
 
 
+# Under the text's title: a paragraph is one long line, which Notepad shows whole only with its
+# word wrap on (the 書式 menu up to Windows 10, the 表示 menu on Windows 11).
+TEXT_WRAP_HINT = "(メモ帳で行が右にはみ出すときは、「書式」または「表示」のメニューの「右端で折り返す」にチェックを付けてください。)"
+
+
 def render_text(blocks):
+    """The guide for Notepad, as LF lines: a line per paragraph, list item or step."""
     title = blocks[0][2]
-    out = [title, "=" * text_width(title), ""]
+    out = [title, "=" * text_width(title), "", TEXT_WRAP_HINT, ""]
     sections = [b[2] for b in blocks if b[0] == "h2"]
     toc = ["目次"] + [f"  ■ {s}" for s in sections] + [""] if sections else []
     toc_written = not toc
@@ -372,11 +356,11 @@ def render_text(blocks):
         elif kind == "h3":
             out += [f"◆ {b[2]}", ""]
         elif kind == "p":
-            out += wrap(plain(b[2]), "", "") + [""]
+            out += [plain(b[2]), ""]
         elif kind == "ul":
-            for item in b[2]:
-                out += wrap(plain(item), "・", "  ")
-            out.append("")
+            out += [f"・{plain(item)}" for item in b[2]] + [""]
+        elif kind == "ol":
+            out += [f"{n}. {plain(item)}" for n, item in enumerate(b[2], start=1)] + [""]
         elif kind == "table":
             out += table_lines(b[2]) + [""]
         elif kind == "pre":
@@ -390,29 +374,7 @@ def render_text(blocks):
     return "\n".join(out) + "\n"
 
 
-def report_without_sjis(src):
-    """Names every character of the source that has no Shift-JIS form (as glibc's iconv converts
-    to code page 932, as the packaging does), with the line it first stands on."""
-    import subprocess
-
-    seen = {}
-    with open(src, encoding="utf-8") as f:
-        for no, line in enumerate(f, start=1):
-            for c in line:
-                if ord(c) >= 0x80 and c not in seen:
-                    seen[c] = no
-    bad = 0
-    for c, no in seen.items():
-        r = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=c.encode(), capture_output=True)
-        if r.returncode != 0:
-            print(f"  line {no}: '{c}' (U+{ord(c):04X}) has no Shift-JIS form", file=sys.stderr)
-            bad += 1
-    return 1 if bad else 0
-
-
 def main(argv):
-    if len(argv) == 3 and argv[1] == "--report-without-sjis":
-        return report_without_sjis(argv[2])
     if len(argv) != 6:
         print("usage: make-guide.py SRC VERSION PICTURES_DIR OUT_HTML OUT_TEXT", file=sys.stderr)
         return 2
@@ -453,7 +415,7 @@ def main(argv):
         return 1
     with open(out_html, "w", encoding="utf-8", newline="\n") as f:
         f.write(render_html(blocks, pictures))
-    with open(out_text, "w", encoding="utf-8", newline="\n") as f:
+    with open(out_text, "w", encoding="utf-8-sig", newline="\r\n") as f:
         f.write(render_text(blocks))
     return 0
 

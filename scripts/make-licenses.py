@@ -33,11 +33,11 @@ RULE = "=" * 78
 
 INTRO = """ひなれこた: ライセンス / Licences
 
-ひなれこた (hinarekota.exe) は MIT ライセンスのプログラムです。全文は同じフォルダの LICENSE にあります。
+ひなれこた (hinarekota.exe) は MIT ライセンスのプログラムです。全文は同じフォルダの LICENSE.txt にあります。
 hinarekota.exe には、下のライブラリが組み込まれています。それぞれのライセンスの表示を、
 英語の原文のまま載せます。
 
-hinarekota.exe is under the MIT licence (see LICENSE beside it). It holds the libraries below,
+hinarekota.exe is under the MIT licence (see LICENSE.txt beside it). It holds the libraries below,
 linked into the program; their notices follow, each as the copyright file of the Debian package
 the library was built from or comes with. Some texts refer to /usr/share/common-licenses, where a
 Debian system keeps the full texts of the GPL and the LGPL. Those licences cover parts of the

@@ -4,9 +4,9 @@
 #   hinarekota.exe   the Windows program (stripped)
 #   @demo/           the synthesised demo voice, 202 clips
 #   config.txt       the commented sample of docs/config.txt, in Shift-JIS with CR LF
-#   guide.html       the user guide as a page, and guide.txt as a Shift-JIS text for Notepad
+#   guide.html       the user guide as a page, and guide.txt as a UTF-8 text for Notepad
 #   pictures/        the guide's pictures, taken from this very program under Wine
-#   LICENSE          the program's own licence (MIT), with CR LF
+#   LICENSE.txt      the program's own licence (MIT), with CR LF (.txt, so that Windows opens it)
 #   LICENSES.txt     the notices of the libraries linked into the program
 #                    (scripts/make-licenses.py, from Debian's copyright files of those packages)
 # On a fresh Debian 12 machine it installs what is missing and builds everything it needs; later
@@ -77,7 +77,7 @@ SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$folder/hinarekota.exe" "$
 cp -r "$demo_cache/@demo" "$folder/@demo"
 bash scripts/sjis-crlf.sh docs/config.txt "$folder/config.txt"
 bash scripts/make-guide.sh docs/guide.txt "$folder"
-bash scripts/sjis-crlf.sh LICENSE "$folder/LICENSE"
+bash scripts/sjis-crlf.sh LICENSE "$folder/LICENSE.txt"
 "$python" scripts/make-licenses.py "$folder/LICENSES.txt"
 
 step "the zip"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
-# Windows libraries once, builds and runs the native suite, the native suite again with the
+# Windows libraries once, tests the release scripts on inputs of their own (nothing built is
+# needed), builds and runs the native suite, the native suite again with the
 # address and undefined-behaviour sanitizers, the tests that start threads with the thread
 # sanitizer, a short run of every fuzz target, then the same suite cross-compiled for Windows and
 # run under Wine, the end-to-end tests of the program, and last the release: the zip made
@@ -16,6 +17,9 @@ bash scripts/build-mingw-deps.sh
 
 echo "== includes run one way, from platform up to app"
 bash scripts/check-layers.sh
+
+echo "== the release scripts on inputs of their own (the guide's converter, check-package.sh)"
+python3 scripts/test-release-scripts.py
 
 mkdir -p build
 echo "== native build and tests"
