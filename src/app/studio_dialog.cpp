@@ -454,9 +454,10 @@ static void start_import(WindowHandle dialog)
         const std::string question = std::to_string(replacing) +
             "個の句は、もう録音があります。取り込んだファイルで置き換えますか？\r\n"
             "はい: 置き換える　いいえ: 今の録音を残す　キャンセル: 取り込まない";
-        int answer = message_box(dialog, question.c_str(), "確認", BOX_YESNOCANCEL | BOX_ICON_QUESTION);
-        if (answer == ANSWER_CANCEL) return;
+        // Only はい replaces: キャンセル, and a box that gave no answer at all (0), bring in nothing.
+        const int answer = message_box(dialog, question.c_str(), "確認", BOX_YESNOCANCEL | BOX_ICON_QUESTION);
         if (answer == ANSWER_NO) keep_existing_recordings(&plan);
+        else if (answer != ANSWER_YES) return;
     }
     stop_wave_output();
     g_import.cancel = false;

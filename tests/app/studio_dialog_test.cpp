@@ -70,6 +70,17 @@ protected:
         if (studio_recording()) press(STUDIO_RECORD);
     }
 
+    // Hands the import worker's notices to the window until the import is over.
+    void finish_import()
+    {
+        for (int i = 0; i < 3000 && studio_import_present(); ++i) {
+            std::vector<WindowHandle> posted = headless_take_posted_refreshes();
+            for (WindowHandle window : posted) studio_dialog_refresh(window);
+            if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(studio_import_present());
+    }
+
     std::string base;
 };
 
@@ -275,12 +286,7 @@ TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
     press(STUDIO_IMPORT);
     EXPECT_EQ(text(STUDIO_IMPORT), u8("中止"));
     EXPECT_FALSE(control(STUDIO_CLOSE).enabled);
-    for (int i = 0; i < 3000 && studio_import_present(); ++i) {
-        std::vector<WindowHandle> posted = headless_take_posted_refreshes();
-        for (WindowHandle window : posted) studio_dialog_refresh(window);
-        if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(studio_import_present());
+    finish_import();
     EXPECT_EQ(text(STUDIO_PROGRESS), u8("6個のファイルを取り込みました"));
     EXPECT_EQ(text(STUDIO_REPORT), u8("[notes.txt] どの句のファイルか名前からわかりません\r\n"));
     EXPECT_EQ(u8(control(STUDIO_VERSES).items[7].text), u8("3 下　録音済み"));
@@ -288,6 +294,47 @@ TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
     EXPECT_EQ(text(STUDIO_IMPORT), u8("取り込み..."));
     press(STUDIO_CLOSE);
     EXPECT_TRUE(headless_dialog_ended(DIALOG));
+}
+
+// Only はい replaces a recording the voice has; いいえ keeps it and brings in the rest; キャンセル,
+// or a box that gives no answer at all, brings in nothing.
+TEST_F(StudioWindow, AnImportReplacesRecordingsOnlyWhenTheAnswerIsYes)
+{
+    studio_dialog_init(DIALOG);
+    PcmFormat format;
+    format.sample_rate = 44100;
+    const std::vector<int16_t> old_take = spoken(44100, 0.2, 0.3, 0.2), new_take = spoken(44100, 0.2, 0.6, 0.2);
+    const std::string in = base + "\\wavs";
+    ASSERT_TRUE(make_folder(in.c_str()));
+    std::vector<int32_t> values(new_take.begin(), new_take.end());
+    write_bytes(in + "\\001_1.wav", make_wav(format, pcm16(values)));  // the voice has 1 上
+    write_bytes(in + "\\001_2.wav", make_wav(format, pcm16(values)));  // and not 1 下
+    struct Case {
+        int answer;
+        bool replaced, imported;
+    } cases[] = {
+        {ANSWER_YES, true, true},
+        {ANSWER_NO, false, true},
+        {ANSWER_CANCEL, false, false},
+        // Regression: an answer of 0 (a box that could not be shown) replaced the recording.
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string name = "v" + std::to_string(c.answer);
+        new_voice(name);
+        StudioVoice voice{name, name, true};
+        ASSERT_EQ(write_take(voice, 2, format, old_take.data(), old_take.size(), 0.01), TAKE_WRITTEN);
+        const Bytes kept = read_bytes(studio_clip_path(voice, 2));
+        headless_queue_folder(FOLDER_CHOSEN, in);
+        headless_queue_answer(c.answer);
+        press(STUDIO_IMPORT);
+        EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
+        EXPECT_EQ(studio_import_present(), c.imported);
+        finish_import();
+        EXPECT_EQ(read_bytes(studio_clip_path(voice, 2)) != kept, c.replaced);
+        EXPECT_EQ(path_exists(studio_clip_path(voice, 3).c_str()), c.imported);
+    }
 }
 
 TEST_F(StudioWindow, TheStudioDoesNotOpenDuringTheMemorisationTime)
