@@ -121,9 +121,20 @@ static void show_mode(WindowHandle dialog)
     enable_item(dialog, STUDIO_CLOSE, mode != STUDIO_IMPORTING);
 }
 
-// Chooses a verse: the list's selection and the text shown.
+// Forgets the take: its samples, and the time and the clipping warning shown for it.
+static void clear_take(WindowHandle dialog)
+{
+    g_studio.take.clear();
+    g_studio.shown_frames = 0;
+    g_studio.clipped = false;
+    set_item_text(dialog, STUDIO_TIME, "");
+    set_item_text(dialog, STUDIO_WARNING, "");
+}
+
+// Chooses a verse: the list's selection and the text shown; no take stays beside it.
 static void choose_verse(WindowHandle dialog, int index)
 {
+    clear_take(dialog);
     g_studio.verse = index;
     list_select(dialog, STUDIO_VERSES, index);
     set_item_text(dialog, STUDIO_POEM, poem_text(index).c_str());
@@ -407,7 +418,7 @@ static void accept_take(WindowHandle dialog)
         return;
     }
     g_studio.mode = STUDIO_IDLE;
-    g_studio.take.clear();
+    clear_take(dialog);
     const int accepted = g_studio.verse;
     recordings_written(dialog);
     const int next = next_missing_verse(g_studio.recorded, accepted + 1);
@@ -550,9 +561,8 @@ void studio_dialog_command(WindowHandle dialog, int id, int notification)
     case STUDIO_RETRY:
         if (g_studio.mode == STUDIO_REVIEW) {
             stop_wave_output();
-            g_studio.take.clear();
+            clear_take(dialog);
             g_studio.mode = STUDIO_IDLE;
-            show_take(dialog);
             show_mode(dialog);
         }
         break;

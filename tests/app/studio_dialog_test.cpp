@@ -169,6 +169,30 @@ TEST_F(StudioWindow, TakesThatAreNotKeptSilenceClippingAMinuteAndRetry)
     EXPECT_TRUE(control(STUDIO_ACCEPT).enabled);
 }
 
+// Regression: after 採用 the time and the clipping warning of the take stayed beside the next verse.
+TEST_F(StudioWindow, TheTimeAndTheWarningOfATakeGoWithIt)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    std::vector<int16_t> loud = spoken(44100, 0.5, 0.5, 0.5);
+    loud[30000] = -32768;
+    for (int command : {STUDIO_ACCEPT, STUDIO_RETRY}) {
+        SCOPED_TRACE(command == STUDIO_ACCEPT ? "accept" : "retry");
+        record(loud);
+        ASSERT_EQ(text(STUDIO_TIME), u8("1.5 秒"));
+        ASSERT_NE(text(STUDIO_WARNING), "");
+        press(command);
+        EXPECT_EQ(text(STUDIO_TIME), "");
+        EXPECT_EQ(text(STUDIO_WARNING), "");
+    }
+    // A silent take is refused, its time still shown; another verse leaves it behind.
+    record(std::vector<int16_t>(44100, 0));
+    ASSERT_EQ(text(STUDIO_TIME), u8("1.0 秒"));
+    headless_control(DIALOG, STUDIO_VERSES).selection = 7;
+    press(STUDIO_VERSES, 1);
+    EXPECT_EQ(text(STUDIO_TIME), "");
+}
+
 TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTakesKeepIt)
 {
     studio_dialog_init(DIALOG);
