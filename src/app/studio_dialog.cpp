@@ -61,8 +61,12 @@ struct ImportRun {
 };
 static ImportRun g_import;
 
+// Windows keeps the microphone from desktop programs unless both switches of its privacy
+// settings are on; the device then looks missing.
 static const char NO_INPUT_TEXT[] =
-    "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの録音の設定を確かめてください。\r\n(WAVファイルの取り込みは使えます)";
+    "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの 設定 > プライバシーとセキュリティ > マイク で"
+    "「マイクへのアクセス」と「デスクトップ アプリがマイクにアクセスできるようにする」がオンになっているかを確かめてください。\r\n"
+    "(WAVファイルの取り込みは使えます)";
 
 bool studio_available() { return !step_under_way() && !g_export_running && !memorisation_counting(); }
 
@@ -235,22 +239,32 @@ static void make_new_voice(WindowHandle dialog)
 }
 
 // The format a take is recorded in: the voice's, or for its first recording the best the device
-// offers. false (and a message) when the device records in none.
+// offers. false (and a message) when the device cannot record it: a device that records in
+// none of the usual formats is missing, whatever the voice; only one that records in another
+// is refused for the voice's format.
 static bool choose_take_format(WindowHandle dialog)
 {
+    if (g_studio.format_known && wave_input_supports(g_studio.format.sample_rate, g_studio.format.channels))
+        return true;
+    PcmFormat best;
+    bool any = false;
+    for (const PcmFormat& format : take_format_candidates())
+        if (wave_input_supports(format.sample_rate, format.channels)) {
+            best = format;
+            any = true;
+            break;
+        }
+    if (!any) {
+        message_box(dialog, NO_INPUT_TEXT, "エラー", BOX_OK | BOX_ICON_ERROR);
+        return false;
+    }
     if (g_studio.format_known) {
-        if (wave_input_supports(g_studio.format.sample_rate, g_studio.format.channels)) return true;
         message_box(dialog, "この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)", "エラー",
                     BOX_OK | BOX_ICON_ERROR);
         return false;
     }
-    for (const PcmFormat& format : take_format_candidates())
-        if (wave_input_supports(format.sample_rate, format.channels)) {
-            g_studio.format = format;
-            return true;
-        }
-    message_box(dialog, NO_INPUT_TEXT, "エラー", BOX_OK | BOX_ICON_ERROR);
-    return false;
+    g_studio.format = best;
+    return true;
 }
 
 static void start_take(WindowHandle dialog)

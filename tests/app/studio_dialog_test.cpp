@@ -221,16 +221,46 @@ TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTa
     EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)"));
 }
 
+// A missing device is told as such, with where Windows keeps the microphone from programs,
+// whatever the voice: a voice with recordings was blamed for its format.
 TEST_F(StudioWindow, WithoutAnInputDeviceTheWindowSaysSoAndStaysUsable)
 {
-    headless_wave_input_formats({}, true);
+    const std::string no_device = u8("録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの 設定 > "
+                                     "プライバシーとセキュリティ > マイク で「マイクへのアクセス」と「デスクトップ "
+                                     "アプリがマイクにアクセスできるようにする」がオンになっているかを確かめてください。\r\n"
+                                     "(WAVファイルの取り込みは使えます)");
+    struct Case {
+        const char* what;
+        bool new_voice;   // a voice being made, or the test voice (22050 Hz)
+        bool start_fails; // the device answers for its formats but does not start; or it has none
+    } cases[] = {
+        {"a new voice, no format", true, false},
+        // Regression: 「この読手の録音の形式では録音できません」.
+        {"a voice with recordings, no format", false, false},
+        {"a new voice, no start", true, true},
+        {"a voice with recordings, no start", false, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_wave_input_formats({}, !c.start_fails);
+        headless_wave_input_fail_start(c.start_fails);
+        studio_dialog_init(DIALOG);
+        if (c.new_voice) new_voice("v" + std::to_string(++made));
+        const std::string format = text(STUDIO_FORMAT);
+        press(STUDIO_RECORD);
+        EXPECT_FALSE(studio_recording());
+        EXPECT_EQ(last_box(), no_device);
+        EXPECT_EQ(text(STUDIO_FORMAT), format);
+        EXPECT_TRUE(control(STUDIO_IMPORT).enabled);
+        EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    }
+    // A device that records, only not in the voice's format: the format is the cause.
+    headless_wave_input_fail_start(false);
+    headless_wave_input_formats({{48000, 1}});
     studio_dialog_init(DIALOG);
-    new_voice("v");
     press(STUDIO_RECORD);
-    EXPECT_FALSE(studio_recording());
-    EXPECT_NE(last_box().find(u8("録音できる機器が見つかりません")), std::string::npos);
-    EXPECT_TRUE(control(STUDIO_IMPORT).enabled);
-    EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)"));
 }
 
 TEST_F(StudioWindow, NamesThatCannotBeAVoiceAreRefused)
