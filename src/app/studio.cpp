@@ -188,12 +188,15 @@ TakeWrite write_take(const StudioVoice& voice, int index, const PcmFormat& forma
     return write_user_file(studio_clip_path(voice, index).c_str(), bytes) ? TAKE_WRITTEN : TAKE_NOT_WRITTEN;
 }
 
-bool open_workshop_voice(StudioVoice* voice)
+WorkshopOpening open_workshop_voice(StudioVoice* voice)
 {
-    if (!voice->workshop) return true;
+    if (!voice->workshop) return WORKSHOP_OPENED;
     const std::string from = studio_folder(*voice);
     const std::string to = std::string(g_app_paths.base_dir) + "\\@" + voice->name;
-    if (!rename_folder(from.c_str(), to.c_str())) return false;
+    // The rename fails alike for both causes; asking first tells the player which to mend.
+    if (path_exists(to.c_str())) return WORKSHOP_NAME_TAKEN;
+    if (!rename_folder(from.c_str(), to.c_str()))
+        return path_exists(to.c_str()) ? WORKSHOP_NAME_TAKEN : WORKSHOP_REFUSED;  // made meanwhile, or held
     voice->workshop = false;
-    return true;
+    return WORKSHOP_OPENED;
 }

@@ -168,7 +168,11 @@ static void show_level(WindowHandle dialog, double dbfs)
     set_item_text(dialog, STUDIO_LEVEL, (bar + figure).c_str());
 }
 
-// Fills the list and the format for the chosen voice, and chooses its first missing verse.
+static void open_if_complete(WindowHandle dialog);
+
+// Fills the list and the format for the chosen voice, and chooses its first missing verse. A new
+// voice that holds every verse then becomes a voice of the menu: it may have been completed
+// while its rename failed, or by files put into its folder.
 static void show_voice(WindowHandle dialog)
 {
     list_clear(dialog, STUDIO_VERSES);
@@ -188,6 +192,7 @@ static void show_voice(WindowHandle dialog)
     const int missing = next_missing_verse(g_studio.recorded, 1);
     choose_verse(dialog, missing >= 0 ? missing : 1);
     show_mode(dialog);
+    open_if_complete(dialog);
 }
 
 // Fills the voice list and chooses the voice of that name and kind (the first when there is none).
@@ -368,15 +373,29 @@ static void preview_take(WindowHandle dialog)
     delete_file(path.c_str());
 }
 
+// The message for a complete new voice whose folder could not become the voice's.
+static std::string not_opened_text(const std::string& name, WorkshopOpening result)
+{
+    const std::string head = "読手「" + name + "」の録音はそろいましたが、";
+    if (result == WORKSHOP_NAME_TAKEN)
+        return head + "フォルダ「@" + name + "」がもうあるので、読手のメニューに入れられません。\r\n"
+            "そのフォルダの名前を変えるか別の場所に移してから、もう一度この読手を選んでください。";
+    return head + "フォルダ「" + WORKSHOP_MARK + name + "」の名前を「@" + name + "」に変えられませんでした。\r\n"
+        "エクスプローラーなどのほかのプログラムがこのフォルダを開いているかもしれません。閉じてから、もう一度この読手を選んでください。";
+}
+
 // A new voice that holds every verse becomes a voice of the menu; the window offers its check.
+// Runs whenever the window shows a voice and after recordings were written. A failed rename is
+// told once and the voice stays one being made: the next showing tries again, and nothing here
+// shows the voice again but a rename that succeeded, after which it is no longer being made.
 static void open_if_complete(WindowHandle dialog)
 {
     StudioVoice* voice = g_studio.voice >= 0 ? &g_studio.voices[size_t(g_studio.voice)] : nullptr;
     if (!voice || !voice->workshop || !voice_complete(g_studio.recorded)) return;
     const std::string name = voice->name;
-    if (!open_workshop_voice(voice)) {
-        message_box(dialog, ("読手「" + name + "」の録音はそろいましたが、フォルダ「@" + name + "」にできませんでした。").c_str(),
-                    "エラー", BOX_OK | BOX_ICON_ERROR);
+    const WorkshopOpening opened = open_workshop_voice(voice);
+    if (opened != WORKSHOP_OPENED) {
+        message_box(dialog, not_opened_text(name, opened).c_str(), "エラー", BOX_OK | BOX_ICON_ERROR);
         return;
     }
     rescan_yomite_folders();

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "app/commands.h"
 #include "app/studio.h"
 #include "app/studio_dialog.h"
@@ -68,6 +72,26 @@ protected:
         headless_wave_input_feed(samples);
         studio_dialog_tick(DIALOG);
         if (studio_recording()) press(STUDIO_RECORD);
+    }
+
+    // Gives the voice being made a recording of every required verse (one take, copied).
+    void complete_workshop(const std::string& name)
+    {
+        ASSERT_TRUE(make_workshop(name));
+        StudioVoice voice{name, name, true};
+        const std::vector<int16_t> take = spoken(8000, 0.1, 0.2, 0.1);
+        PcmFormat format;
+        format.sample_rate = 8000;
+        ASSERT_EQ(write_take(voice, 1, format, take.data(), take.size(), 0.01), TAKE_WRITTEN);
+        const Bytes bytes = read_bytes(studio_clip_path(voice, 1));
+        for (int i = 2; i < STUDIO_VERSE_COUNT; ++i) write_bytes(studio_clip_path(voice, i), bytes);
+    }
+
+    // Chooses the voice at the index in the window's list, as the player would.
+    void choose_voice(int index)
+    {
+        headless_control(DIALOG, STUDIO_VOICE).selection = index;
+        press(STUDIO_VOICE, 1);
     }
 
     // Hands the import worker's notices to the window until the import is over.
@@ -305,6 +329,66 @@ TEST_F(StudioWindow, TheLastVerseMakesTheVoiceAVoiceOfTheMenuAndTheCheckIsOffere
     ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
     EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v") << "no longer a voice being made";
 }
+
+// Regression: once the rename failed, a voice being made that held every verse stayed one for
+// good, since only a written take or an import looked at its completion again.
+TEST_F(StudioWindow, AVoiceBeingMadeThatHoldsEveryVerseIsOpenedWhenShownOrToldWhyNot)
+{
+    scan_yomite_folders();
+    select_voice();
+    complete_workshop("v");
+    ASSERT_TRUE(make_folder((base + "\\@v").c_str()));
+    studio_dialog_init(DIALOG);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    const size_t boxes = headless_shown_boxes().size();
+    choose_voice(1);
+    ASSERT_EQ(headless_shown_boxes().size(), boxes + 1) << "told once for this showing";
+    EXPECT_EQ(last_box(), u8("読手「v」の録音はそろいましたが、フォルダ「@v」がもうあるので、読手のメニューに入れられません。\r\n"
+                             "そのフォルダの名前を変えるか別の場所に移してから、もう一度この読手を選んでください。"));
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), u8("v（録音中）"));
+    EXPECT_EQ(control(STUDIO_VOICE).selection, 1);
+    EXPECT_EQ(g_yomite_names, std::vector<std::string>{"test"});
+    headless_control(DIALOG, STUDIO_VERSES).selection = 5;
+    press(STUDIO_VERSES, 1);
+    EXPECT_EQ(headless_shown_boxes().size(), boxes + 1);
+
+    // The folder moved away, the voice chosen again: it joins the menu, and the check is offered.
+    ASSERT_TRUE(rename_folder((base + "\\@v").c_str(), (base + "\\old v").c_str()));
+    choose_voice(0);
+    headless_queue_answer(ANSWER_NO);
+    choose_voice(1);
+    EXPECT_EQ(g_yomite_names, (std::vector<std::string>{"test", "v"}));
+    EXPECT_TRUE(path_exists((base + "\\@v\\v_100_2.ogg").c_str()));
+    EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
+    EXPECT_EQ(headless_shown_boxes().size(), boxes + 2);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v");
+    EXPECT_EQ(control(STUDIO_VOICE).selection, 1);
+    EXPECT_TRUE(harness_opened_windows().empty());
+}
+
+#ifndef _WIN32
+// When no folder of the name is there and the system still refuses (on Windows, Explorer showing
+// the workshop), the player is told to close what holds it. A link that leads nowhere stands in
+// for that here: the name is free to look at, yet the rename is refused.
+TEST_F(StudioWindow, ARenameTheSystemRefusesIsToldAsAFolderHeldOpen)
+{
+    complete_workshop("w");
+    std::string link = sjis_to_utf8(base) + "/@w";
+    for (char& c : link)
+        if (c == '\\') c = '/';
+    ASSERT_EQ(symlink("nowhere", link.c_str()), 0);
+    ASSERT_FALSE(path_exists((base + "\\@w").c_str()));
+    studio_dialog_init(DIALOG);
+    const size_t boxes = headless_shown_boxes().size();
+    choose_voice(1);
+    ASSERT_EQ(headless_shown_boxes().size(), boxes + 1);
+    EXPECT_EQ(last_box(), u8("読手「w」の録音はそろいましたが、フォルダ「録音中@w」の名前を「@w」に変えられませんでした。\r\n"
+                             "エクスプローラーなどのほかのプログラムがこのフォルダを開いているかもしれません。"
+                             "閉じてから、もう一度この読手を選んでください。"));
+    EXPECT_TRUE(path_exists((base + "\\録音中@w\\w_100_2.ogg").c_str()));
+}
+#endif
 
 TEST_F(StudioWindow, PreviewPlaysTheTakeAloneAsTheReadingWouldAndLeavesNoFile)
 {

@@ -189,7 +189,11 @@ TEST_F(Studio, AWorkshopIsNoVoiceUntilItIsCompleteThenJoinsTheMenuAndTheActiveVo
 
     record_all(voice);
     ASSERT_TRUE(voice_complete(recorded_verses(voice)));
-    ASSERT_TRUE(open_workshop_voice(&voice));
+    ASSERT_TRUE(make_folder((base + "\\@new").c_str()));
+    EXPECT_EQ(open_workshop_voice(&voice), WORKSHOP_NAME_TAKEN) << "an empty folder of the name is not replaced";
+    EXPECT_TRUE(voice.workshop);
+    ASSERT_TRUE(rename_folder((base + "\\@new").c_str(), (base + "\\moved").c_str()));
+    ASSERT_EQ(open_workshop_voice(&voice), WORKSHOP_OPENED);
     EXPECT_FALSE(voice.workshop);
     EXPECT_TRUE(path_exists((base + "\\@new\\new_100_2.ogg").c_str()));
     EXPECT_FALSE(path_exists((base + "\\録音中@new").c_str()));
