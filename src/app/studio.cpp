@@ -8,6 +8,7 @@
 #include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
+#include "base/device_names.h"
 #include "base/user_file.h"
 #include "platform/platform.h"
 
@@ -80,18 +81,6 @@ std::vector<StudioVoice> studio_voices()
     return voices;
 }
 
-// Whether the name is one Windows keeps for a device, with or without an extension: CON, PRN,
-// AUX, NUL, COM1..COM9, LPT1..LPT9, in any letter case.
-static bool device_name(const std::string& name)
-{
-    std::string stem = name.substr(0, name.find('.'));
-    for (char& c : stem)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1'
-        && stem[3] <= '9';
-}
-
 // Whether the Shift-JIS name is a plain folder name: no control character and none of
 // \ / : * ? " < > | outside the trail bytes of double-byte characters, not "." or "..", no dot or
 // space at its end (Windows drops them), no device name.
@@ -111,7 +100,7 @@ static bool plain_name(const std::string& name)
     // name ending in a double-byte character whose trail is '.' or ' ' cannot occur (trail bytes
     // start at 0x40).
     if (last == '.' || last == ' ') return false;
-    return !device_name(name);
+    return !windows_device_name(name);
 }
 
 VoiceNameCheck check_new_voice_name(const std::string& name)
@@ -199,12 +188,15 @@ TakeWrite write_take(const StudioVoice& voice, int index, const PcmFormat& forma
     return write_user_file(studio_clip_path(voice, index).c_str(), bytes) ? TAKE_WRITTEN : TAKE_NOT_WRITTEN;
 }
 
-bool open_workshop_voice(StudioVoice* voice)
+WorkshopOpening open_workshop_voice(StudioVoice* voice)
 {
-    if (!voice->workshop) return true;
+    if (!voice->workshop) return WORKSHOP_OPENED;
     const std::string from = studio_folder(*voice);
     const std::string to = std::string(g_app_paths.base_dir) + "\\@" + voice->name;
-    if (!rename_folder(from.c_str(), to.c_str())) return false;
+    // The rename fails alike for both causes; asking first tells the player which to mend.
+    if (path_exists(to.c_str())) return WORKSHOP_NAME_TAKEN;
+    if (!rename_folder(from.c_str(), to.c_str()))
+        return path_exists(to.c_str()) ? WORKSHOP_NAME_TAKEN : WORKSHOP_REFUSED;  // made meanwhile, or held
     voice->workshop = false;
-    return true;
+    return WORKSHOP_OPENED;
 }

@@ -98,6 +98,13 @@ TakeWrite encode_take(const PcmFormat& format, const int16_t* samples, size_t fr
 TakeWrite write_take(const StudioVoice& voice, int index, const PcmFormat& format, const int16_t* samples,
                      size_t frames, double threshold);
 
-// Makes a complete workshop the voice "@" + name; the voice menu then lists it. false when the
-// folder cannot be renamed (a folder "@" + name has appeared meanwhile, or the system refuses).
-bool open_workshop_voice(StudioVoice* voice);
+// How making a complete workshop a voice ended.
+enum WorkshopOpening {
+    WORKSHOP_OPENED,      // the folder is "@" + name now (or the voice was no workshop)
+    WORKSHOP_NAME_TAKEN,  // a file or folder "@" + name is there: nothing was renamed
+    WORKSHOP_REFUSED,     // the system refused the rename: another program (Explorer showing the
+                          // folder, a player with one of its files open) may hold it
+};
+// Makes a complete workshop the voice "@" + name; the voice menu then lists it (voice->workshop
+// becomes false). Otherwise the workshop stays as it was.
+WorkshopOpening open_workshop_voice(StudioVoice* voice);

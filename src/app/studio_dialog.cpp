@@ -61,8 +61,12 @@ struct ImportRun {
 };
 static ImportRun g_import;
 
+// Windows keeps the microphone from desktop programs unless both switches of its privacy
+// settings are on; the device then looks missing.
 static const char NO_INPUT_TEXT[] =
-    "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの録音の設定を確かめてください。\r\n(WAVファイルの取り込みは使えます)";
+    "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの 設定 > プライバシーとセキュリティ > マイク で"
+    "「マイクへのアクセス」と「デスクトップ アプリがマイクにアクセスできるようにする」がオンになっているかを確かめてください。\r\n"
+    "(WAVファイルの取り込みは使えます)";
 
 bool studio_available() { return !step_under_way() && !g_export_running && !memorisation_counting(); }
 
@@ -121,9 +125,20 @@ static void show_mode(WindowHandle dialog)
     enable_item(dialog, STUDIO_CLOSE, mode != STUDIO_IMPORTING);
 }
 
-// Chooses a verse: the list's selection and the text shown.
+// Forgets the take: its samples, and the time and the clipping warning shown for it.
+static void clear_take(WindowHandle dialog)
+{
+    g_studio.take.clear();
+    g_studio.shown_frames = 0;
+    g_studio.clipped = false;
+    set_item_text(dialog, STUDIO_TIME, "");
+    set_item_text(dialog, STUDIO_WARNING, "");
+}
+
+// Chooses a verse: the list's selection and the text shown; no take stays beside it.
 static void choose_verse(WindowHandle dialog, int index)
 {
+    clear_take(dialog);
     g_studio.verse = index;
     list_select(dialog, STUDIO_VERSES, index);
     set_item_text(dialog, STUDIO_POEM, poem_text(index).c_str());
@@ -153,7 +168,11 @@ static void show_level(WindowHandle dialog, double dbfs)
     set_item_text(dialog, STUDIO_LEVEL, (bar + figure).c_str());
 }
 
-// Fills the list and the format for the chosen voice, and chooses its first missing verse.
+static void open_if_complete(WindowHandle dialog);
+
+// Fills the list and the format for the chosen voice, and chooses its first missing verse. A new
+// voice that holds every verse then becomes a voice of the menu: it may have been completed
+// while its rename failed, or by files put into its folder.
 static void show_voice(WindowHandle dialog)
 {
     list_clear(dialog, STUDIO_VERSES);
@@ -173,6 +192,7 @@ static void show_voice(WindowHandle dialog)
     const int missing = next_missing_verse(g_studio.recorded, 1);
     choose_verse(dialog, missing >= 0 ? missing : 1);
     show_mode(dialog);
+    open_if_complete(dialog);
 }
 
 // Fills the voice list and chooses the voice of that name and kind (the first when there is none).
@@ -227,22 +247,32 @@ static void make_new_voice(WindowHandle dialog)
 }
 
 // The format a take is recorded in: the voice's, or for its first recording the best the device
-// offers. false (and a message) when the device records in none.
+// offers. false (and a message) when the device cannot record it: a device that records in
+// none of the usual formats is missing, whatever the voice; only one that records in another
+// is refused for the voice's format.
 static bool choose_take_format(WindowHandle dialog)
 {
+    if (g_studio.format_known && wave_input_supports(g_studio.format.sample_rate, g_studio.format.channels))
+        return true;
+    PcmFormat best;
+    bool any = false;
+    for (const PcmFormat& format : take_format_candidates())
+        if (wave_input_supports(format.sample_rate, format.channels)) {
+            best = format;
+            any = true;
+            break;
+        }
+    if (!any) {
+        message_box(dialog, NO_INPUT_TEXT, "エラー", BOX_OK | BOX_ICON_ERROR);
+        return false;
+    }
     if (g_studio.format_known) {
-        if (wave_input_supports(g_studio.format.sample_rate, g_studio.format.channels)) return true;
         message_box(dialog, "この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)", "エラー",
                     BOX_OK | BOX_ICON_ERROR);
         return false;
     }
-    for (const PcmFormat& format : take_format_candidates())
-        if (wave_input_supports(format.sample_rate, format.channels)) {
-            g_studio.format = format;
-            return true;
-        }
-    message_box(dialog, NO_INPUT_TEXT, "エラー", BOX_OK | BOX_ICON_ERROR);
-    return false;
+    g_studio.format = best;
+    return true;
 }
 
 static void start_take(WindowHandle dialog)
@@ -346,15 +376,29 @@ static void preview_take(WindowHandle dialog)
     delete_file(path.c_str());
 }
 
+// The message for a complete new voice whose folder could not become the voice's.
+static std::string not_opened_text(const std::string& name, WorkshopOpening result)
+{
+    const std::string head = "読手「" + name + "」の録音はそろいましたが、";
+    if (result == WORKSHOP_NAME_TAKEN)
+        return head + "フォルダ「@" + name + "」がもうあるので、読手のメニューに入れられません。\r\n"
+            "そのフォルダの名前を変えるか別の場所に移してから、もう一度この読手を選んでください。";
+    return head + "フォルダ「" + WORKSHOP_MARK + name + "」の名前を「@" + name + "」に変えられませんでした。\r\n"
+        "エクスプローラーなどのほかのプログラムがこのフォルダを開いているかもしれません。閉じてから、もう一度この読手を選んでください。";
+}
+
 // A new voice that holds every verse becomes a voice of the menu; the window offers its check.
+// Runs whenever the window shows a voice and after recordings were written. A failed rename is
+// told once and the voice stays one being made: the next showing tries again, and nothing here
+// shows the voice again but a rename that succeeded, after which it is no longer being made.
 static void open_if_complete(WindowHandle dialog)
 {
     StudioVoice* voice = g_studio.voice >= 0 ? &g_studio.voices[size_t(g_studio.voice)] : nullptr;
     if (!voice || !voice->workshop || !voice_complete(g_studio.recorded)) return;
     const std::string name = voice->name;
-    if (!open_workshop_voice(voice)) {
-        message_box(dialog, ("読手「" + name + "」の録音はそろいましたが、フォルダ「@" + name + "」にできませんでした。").c_str(),
-                    "エラー", BOX_OK | BOX_ICON_ERROR);
+    const WorkshopOpening opened = open_workshop_voice(voice);
+    if (opened != WORKSHOP_OPENED) {
+        message_box(dialog, not_opened_text(name, opened).c_str(), "エラー", BOX_OK | BOX_ICON_ERROR);
         return;
     }
     rescan_yomite_folders();
@@ -410,7 +454,7 @@ static void accept_take(WindowHandle dialog)
         return;
     }
     g_studio.mode = STUDIO_IDLE;
-    g_studio.take.clear();
+    clear_take(dialog);
     const int accepted = g_studio.verse;
     recordings_written(dialog);
     const int next = next_missing_verse(g_studio.recorded, accepted + 1);
@@ -457,9 +501,10 @@ static void start_import(WindowHandle dialog)
         const std::string question = std::to_string(replacing) +
             "個の句は、もう録音があります。取り込んだファイルで置き換えますか？\r\n"
             "はい: 置き換える　いいえ: 今の録音を残す　キャンセル: 取り込まない";
-        int answer = message_box(dialog, question.c_str(), "確認", BOX_YESNOCANCEL | BOX_ICON_QUESTION);
-        if (answer == ANSWER_CANCEL) return;
+        // Only はい replaces: キャンセル, and a box that gave no answer at all (0), bring in nothing.
+        const int answer = message_box(dialog, question.c_str(), "確認", BOX_YESNOCANCEL | BOX_ICON_QUESTION);
         if (answer == ANSWER_NO) keep_existing_recordings(&plan);
+        else if (answer != ANSWER_YES) return;
     }
     stop_wave_output();
     g_import.cancel = false;
@@ -553,9 +598,8 @@ void studio_dialog_command(WindowHandle dialog, int id, int notification)
     case STUDIO_RETRY:
         if (g_studio.mode == STUDIO_REVIEW) {
             stop_wave_output();
-            g_studio.take.clear();
+            clear_take(dialog);
             g_studio.mode = STUDIO_IDLE;
-            show_take(dialog);
             show_mode(dialog);
         }
         break;

@@ -5,6 +5,7 @@
 
 #include "audio/take.h"
 #include "audio/take_wav.h"
+#include "base/device_names.h"
 #include "platform/platform.h"
 
 int import_file_verse(const std::string& name)
@@ -38,6 +39,11 @@ bool plan_import(const std::string& folder, const StudioVoice& voice, ImportPlan
         if (entry.is_folder) continue;
         if (!entry.exact) {
             plan->report.push_back("[" + entry.name + "] 名前に使えない文字があるので読めません");
+            continue;
+        }
+        // Windows opens the device for such a name, not the file, which then reads as nothing.
+        if (windows_device_name(entry.name)) {
+            plan->report.push_back("[" + entry.name + "] 名前がWindowsの機器の名前なので使えません");
             continue;
         }
         const int verse = import_file_verse(entry.name);

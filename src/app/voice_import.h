@@ -30,9 +30,9 @@ struct ImportPlan {
     std::vector<ImportItem> items;
     std::vector<std::string> report;
 };
-// Plans the import of the folder into the voice: files named for no verse, and a second file
-// for a verse already taken by another, go to the report; subfolders are passed over. false when
-// the folder cannot be read.
+// Plans the import of the folder into the voice: files named for no verse or like a Windows
+// device, and a second file for a verse already taken by another, go to the report; subfolders
+// are passed over. false when the folder cannot be read.
 bool plan_import(const std::string& folder, const StudioVoice& voice, ImportPlan* plan);
 // How many planned files would replace a recording the voice has.
 size_t import_replacements(const ImportPlan& plan);

@@ -54,6 +54,12 @@ TakeWavRead read_take_wav(const char* path, PcmFormat* format, std::vector<int16
             }
             if (memcmp(chunk, "data", 4) == 0) {
                 if (!have_format) break;  // data before its format: not a file to guess at
+                // What the chunk claims against what the file holds, before its length: a file
+                // cut short is no whole recording, however long it claims to be.
+                const int64_t at = file_tell(file);
+                if (at < 0 || file_seek(file, 0, SEEK_END) != 0) break;
+                const int64_t held = file_tell(file) - at;
+                if (file_seek(file, at, SEEK_SET) != 0 || int64_t(size) > held) break;
                 const size_t frame = 2 * size_t(format->channels);
                 const size_t frames = size / frame;
                 if (frames > take_max_frames(*format)) {

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "app/commands.h"
 #include "app/studio.h"
 #include "app/studio_dialog.h"
@@ -68,6 +72,37 @@ protected:
         headless_wave_input_feed(samples);
         studio_dialog_tick(DIALOG);
         if (studio_recording()) press(STUDIO_RECORD);
+    }
+
+    // Gives the voice being made a recording of every required verse (one take, copied).
+    void complete_workshop(const std::string& name)
+    {
+        ASSERT_TRUE(make_workshop(name));
+        StudioVoice voice{name, name, true};
+        const std::vector<int16_t> take = spoken(8000, 0.1, 0.2, 0.1);
+        PcmFormat format;
+        format.sample_rate = 8000;
+        ASSERT_EQ(write_take(voice, 1, format, take.data(), take.size(), 0.01), TAKE_WRITTEN);
+        const Bytes bytes = read_bytes(studio_clip_path(voice, 1));
+        for (int i = 2; i < STUDIO_VERSE_COUNT; ++i) write_bytes(studio_clip_path(voice, i), bytes);
+    }
+
+    // Chooses the voice at the index in the window's list, as the player would.
+    void choose_voice(int index)
+    {
+        headless_control(DIALOG, STUDIO_VOICE).selection = index;
+        press(STUDIO_VOICE, 1);
+    }
+
+    // Hands the import worker's notices to the window until the import is over.
+    void finish_import()
+    {
+        for (int i = 0; i < 3000 && studio_import_present(); ++i) {
+            std::vector<WindowHandle> posted = headless_take_posted_refreshes();
+            for (WindowHandle window : posted) studio_dialog_refresh(window);
+            if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(studio_import_present());
     }
 
     std::string base;
@@ -158,6 +193,30 @@ TEST_F(StudioWindow, TakesThatAreNotKeptSilenceClippingAMinuteAndRetry)
     EXPECT_TRUE(control(STUDIO_ACCEPT).enabled);
 }
 
+// Regression: after 採用 the time and the clipping warning of the take stayed beside the next verse.
+TEST_F(StudioWindow, TheTimeAndTheWarningOfATakeGoWithIt)
+{
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    std::vector<int16_t> loud = spoken(44100, 0.5, 0.5, 0.5);
+    loud[30000] = -32768;
+    for (int command : {STUDIO_ACCEPT, STUDIO_RETRY}) {
+        SCOPED_TRACE(command == STUDIO_ACCEPT ? "accept" : "retry");
+        record(loud);
+        ASSERT_EQ(text(STUDIO_TIME), u8("1.5 秒"));
+        ASSERT_NE(text(STUDIO_WARNING), "");
+        press(command);
+        EXPECT_EQ(text(STUDIO_TIME), "");
+        EXPECT_EQ(text(STUDIO_WARNING), "");
+    }
+    // A silent take is refused, its time still shown; another verse leaves it behind.
+    record(std::vector<int16_t>(44100, 0));
+    ASSERT_EQ(text(STUDIO_TIME), u8("1.0 秒"));
+    headless_control(DIALOG, STUDIO_VERSES).selection = 7;
+    press(STUDIO_VERSES, 1);
+    EXPECT_EQ(text(STUDIO_TIME), "");
+}
+
 TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTakesKeepIt)
 {
     studio_dialog_init(DIALOG);
@@ -186,16 +245,46 @@ TEST_F(StudioWindow, TheFirstTakeSetsTheFormatFromWhatTheDeviceRecordsAndLaterTa
     EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)"));
 }
 
+// A missing device is told as such, with where Windows keeps the microphone from programs,
+// whatever the voice: a voice with recordings was blamed for its format.
 TEST_F(StudioWindow, WithoutAnInputDeviceTheWindowSaysSoAndStaysUsable)
 {
-    headless_wave_input_formats({}, true);
+    const std::string no_device = u8("録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの 設定 > "
+                                     "プライバシーとセキュリティ > マイク で「マイクへのアクセス」と「デスクトップ "
+                                     "アプリがマイクにアクセスできるようにする」がオンになっているかを確かめてください。\r\n"
+                                     "(WAVファイルの取り込みは使えます)");
+    struct Case {
+        const char* what;
+        bool new_voice;   // a voice being made, or the test voice (22050 Hz)
+        bool start_fails; // the device answers for its formats but does not start; or it has none
+    } cases[] = {
+        {"a new voice, no format", true, false},
+        // Regression: 「この読手の録音の形式では録音できません」.
+        {"a voice with recordings, no format", false, false},
+        {"a new voice, no start", true, true},
+        {"a voice with recordings, no start", false, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_wave_input_formats({}, !c.start_fails);
+        headless_wave_input_fail_start(c.start_fails);
+        studio_dialog_init(DIALOG);
+        if (c.new_voice) new_voice("v" + std::to_string(++made));
+        const std::string format = text(STUDIO_FORMAT);
+        press(STUDIO_RECORD);
+        EXPECT_FALSE(studio_recording());
+        EXPECT_EQ(last_box(), no_device);
+        EXPECT_EQ(text(STUDIO_FORMAT), format);
+        EXPECT_TRUE(control(STUDIO_IMPORT).enabled);
+        EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    }
+    // A device that records, only not in the voice's format: the format is the cause.
+    headless_wave_input_fail_start(false);
+    headless_wave_input_formats({{48000, 1}});
     studio_dialog_init(DIALOG);
-    new_voice("v");
     press(STUDIO_RECORD);
-    EXPECT_FALSE(studio_recording());
-    EXPECT_NE(last_box().find(u8("録音できる機器が見つかりません")), std::string::npos);
-    EXPECT_TRUE(control(STUDIO_IMPORT).enabled);
-    EXPECT_TRUE(control(STUDIO_RECORD).enabled);
+    EXPECT_EQ(last_box(), u8("この読手の録音の形式では録音できません。\r\n(WAVファイルの取り込みは使えます)"));
 }
 
 TEST_F(StudioWindow, NamesThatCannotBeAVoiceAreRefused)
@@ -241,6 +330,66 @@ TEST_F(StudioWindow, TheLastVerseMakesTheVoiceAVoiceOfTheMenuAndTheCheckIsOffere
     EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v") << "no longer a voice being made";
 }
 
+// Regression: once the rename failed, a voice being made that held every verse stayed one for
+// good, since only a written take or an import looked at its completion again.
+TEST_F(StudioWindow, AVoiceBeingMadeThatHoldsEveryVerseIsOpenedWhenShownOrToldWhyNot)
+{
+    scan_yomite_folders();
+    select_voice();
+    complete_workshop("v");
+    ASSERT_TRUE(make_folder((base + "\\@v").c_str()));
+    studio_dialog_init(DIALOG);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    const size_t boxes = headless_shown_boxes().size();
+    choose_voice(1);
+    ASSERT_EQ(headless_shown_boxes().size(), boxes + 1) << "told once for this showing";
+    EXPECT_EQ(last_box(), u8("読手「v」の録音はそろいましたが、フォルダ「@v」がもうあるので、読手のメニューに入れられません。\r\n"
+                             "そのフォルダの名前を変えるか別の場所に移してから、もう一度この読手を選んでください。"));
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), u8("v（録音中）"));
+    EXPECT_EQ(control(STUDIO_VOICE).selection, 1);
+    EXPECT_EQ(g_yomite_names, std::vector<std::string>{"test"});
+    headless_control(DIALOG, STUDIO_VERSES).selection = 5;
+    press(STUDIO_VERSES, 1);
+    EXPECT_EQ(headless_shown_boxes().size(), boxes + 1);
+
+    // The folder moved away, the voice chosen again: it joins the menu, and the check is offered.
+    ASSERT_TRUE(rename_folder((base + "\\@v").c_str(), (base + "\\old v").c_str()));
+    choose_voice(0);
+    headless_queue_answer(ANSWER_NO);
+    choose_voice(1);
+    EXPECT_EQ(g_yomite_names, (std::vector<std::string>{"test", "v"}));
+    EXPECT_TRUE(path_exists((base + "\\@v\\v_100_2.ogg").c_str()));
+    EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
+    EXPECT_EQ(headless_shown_boxes().size(), boxes + 2);
+    ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
+    EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v");
+    EXPECT_EQ(control(STUDIO_VOICE).selection, 1);
+    EXPECT_TRUE(harness_opened_windows().empty());
+}
+
+#ifndef _WIN32
+// When no folder of the name is there and the system still refuses (on Windows, Explorer showing
+// the workshop), the player is told to close what holds it. A link that leads nowhere stands in
+// for that here: the name is free to look at, yet the rename is refused.
+TEST_F(StudioWindow, ARenameTheSystemRefusesIsToldAsAFolderHeldOpen)
+{
+    complete_workshop("w");
+    std::string link = sjis_to_utf8(base) + "/@w";
+    for (char& c : link)
+        if (c == '\\') c = '/';
+    ASSERT_EQ(symlink("nowhere", link.c_str()), 0);
+    ASSERT_FALSE(path_exists((base + "\\@w").c_str()));
+    studio_dialog_init(DIALOG);
+    const size_t boxes = headless_shown_boxes().size();
+    choose_voice(1);
+    ASSERT_EQ(headless_shown_boxes().size(), boxes + 1);
+    EXPECT_EQ(last_box(), u8("読手「w」の録音はそろいましたが、フォルダ「録音中@w」の名前を「@w」に変えられませんでした。\r\n"
+                             "エクスプローラーなどのほかのプログラムがこのフォルダを開いているかもしれません。"
+                             "閉じてから、もう一度この読手を選んでください。"));
+    EXPECT_TRUE(path_exists((base + "\\録音中@w\\w_100_2.ogg").c_str()));
+}
+#endif
+
 TEST_F(StudioWindow, PreviewPlaysTheTakeAloneAsTheReadingWouldAndLeavesNoFile)
 {
     studio_dialog_init(DIALOG);
@@ -275,12 +424,7 @@ TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
     press(STUDIO_IMPORT);
     EXPECT_EQ(text(STUDIO_IMPORT), u8("中止"));
     EXPECT_FALSE(control(STUDIO_CLOSE).enabled);
-    for (int i = 0; i < 3000 && studio_import_present(); ++i) {
-        std::vector<WindowHandle> posted = headless_take_posted_refreshes();
-        for (WindowHandle window : posted) studio_dialog_refresh(window);
-        if (posted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(studio_import_present());
+    finish_import();
     EXPECT_EQ(text(STUDIO_PROGRESS), u8("6個のファイルを取り込みました"));
     EXPECT_EQ(text(STUDIO_REPORT), u8("[notes.txt] どの句のファイルか名前からわかりません\r\n"));
     EXPECT_EQ(u8(control(STUDIO_VERSES).items[7].text), u8("3 下　録音済み"));
@@ -288,6 +432,47 @@ TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)
     EXPECT_EQ(text(STUDIO_IMPORT), u8("取り込み..."));
     press(STUDIO_CLOSE);
     EXPECT_TRUE(headless_dialog_ended(DIALOG));
+}
+
+// Only はい replaces a recording the voice has; いいえ keeps it and brings in the rest; キャンセル,
+// or a box that gives no answer at all, brings in nothing.
+TEST_F(StudioWindow, AnImportReplacesRecordingsOnlyWhenTheAnswerIsYes)
+{
+    studio_dialog_init(DIALOG);
+    PcmFormat format;
+    format.sample_rate = 44100;
+    const std::vector<int16_t> old_take = spoken(44100, 0.2, 0.3, 0.2), new_take = spoken(44100, 0.2, 0.6, 0.2);
+    const std::string in = base + "\\wavs";
+    ASSERT_TRUE(make_folder(in.c_str()));
+    std::vector<int32_t> values(new_take.begin(), new_take.end());
+    write_bytes(in + "\\001_1.wav", make_wav(format, pcm16(values)));  // the voice has 1 上
+    write_bytes(in + "\\001_2.wav", make_wav(format, pcm16(values)));  // and not 1 下
+    struct Case {
+        int answer;
+        bool replaced, imported;
+    } cases[] = {
+        {ANSWER_YES, true, true},
+        {ANSWER_NO, false, true},
+        {ANSWER_CANCEL, false, false},
+        // Regression: an answer of 0 (a box that could not be shown) replaced the recording.
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string name = "v" + std::to_string(c.answer);
+        new_voice(name);
+        StudioVoice voice{name, name, true};
+        ASSERT_EQ(write_take(voice, 2, format, old_take.data(), old_take.size(), 0.01), TAKE_WRITTEN);
+        const Bytes kept = read_bytes(studio_clip_path(voice, 2));
+        headless_queue_folder(FOLDER_CHOSEN, in);
+        headless_queue_answer(c.answer);
+        press(STUDIO_IMPORT);
+        EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
+        EXPECT_EQ(studio_import_present(), c.imported);
+        finish_import();
+        EXPECT_EQ(read_bytes(studio_clip_path(voice, 2)) != kept, c.replaced);
+        EXPECT_EQ(path_exists(studio_clip_path(voice, 3).c_str()), c.imported);
+    }
 }
 
 TEST_F(StudioWindow, TheStudioDoesNotOpenDuringTheMemorisationTime)

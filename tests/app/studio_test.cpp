@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 
 #include "app/studio.h"
 #include "app/voice_import.h"
@@ -33,6 +34,19 @@ PcmFormat mono(int rate)
     PcmFormat f;
     f.sample_rate = rate;
     return f;
+}
+
+// The path of a file whose name Windows takes for a device, as an archive unpacked or a copy from
+// another system may leave one: Linux has no such names, and Windows makes the file when given
+// the whole path behind "\\?\" (a relative path, or a full one the system makes, would name the
+// device).
+std::string device_named_path(const std::string& folder, const std::string& name)
+{
+#ifdef _WIN32
+    return "\\\\?\\" + std::filesystem::absolute(folder).string() + "\\" + name;
+#else
+    return folder + "\\" + name;
+#endif
 }
 
 // A WAV file of 16-bit samples in format.
@@ -122,8 +136,15 @@ TEST_F(Studio, ANewVoiceNeedsAPlainFreeNameThatFitsThePaths)
         {"nul.txt", VOICE_NAME_NOT_PLAIN},
         {"Com3", VOICE_NAME_NOT_PLAIN},
         {"LPT9", VOICE_NAME_NOT_PLAIN},
-        {"COM0", VOICE_NAME_OK},
+        {"COM0", VOICE_NAME_NOT_PLAIN},
+        {"CONOUT$", VOICE_NAME_NOT_PLAIN},
+        // Regression: Windows takes these for devices too (spaces before the dot are dropped),
+        // so every recording of the voice "existed" and none could be written.
+        {"NUL .txt", VOICE_NAME_NOT_PLAIN},
+        {"COM1 .x", VOICE_NAME_NOT_PLAIN},
+        {"aux .wav", VOICE_NAME_NOT_PLAIN},
         {"CONSOLE", VOICE_NAME_OK},
+        {"COM10", VOICE_NAME_OK},
         {std::string("half\x95"), VOICE_NAME_NOT_PLAIN},
         {"taken", VOICE_NAME_TAKEN},
         {"making", VOICE_NAME_TAKEN},
@@ -168,7 +189,11 @@ TEST_F(Studio, AWorkshopIsNoVoiceUntilItIsCompleteThenJoinsTheMenuAndTheActiveVo
 
     record_all(voice);
     ASSERT_TRUE(voice_complete(recorded_verses(voice)));
-    ASSERT_TRUE(open_workshop_voice(&voice));
+    ASSERT_TRUE(make_folder((base + "\\@new").c_str()));
+    EXPECT_EQ(open_workshop_voice(&voice), WORKSHOP_NAME_TAKEN) << "an empty folder of the name is not replaced";
+    EXPECT_TRUE(voice.workshop);
+    ASSERT_TRUE(rename_folder((base + "\\@new").c_str(), (base + "\\moved").c_str()));
+    ASSERT_EQ(open_workshop_voice(&voice), WORKSHOP_OPENED);
     EXPECT_FALSE(voice.workshop);
     EXPECT_TRUE(path_exists((base + "\\@new\\new_100_2.ogg").c_str()));
     EXPECT_FALSE(path_exists((base + "\\録音中@new").c_str()));
@@ -288,4 +313,36 @@ TEST_F(Studio, AnImportBringsInGoodFilesAndReportsEveryOtherWithoutOverwritingUn
     outcome = run_import(plan, voice, mono(22050), true, 0.01, cancel, [](size_t, size_t) {});
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(outcome.written, 0u);
+}
+
+TEST_F(Studio, AnImportLeavesOutFilesNamedLikeDevicesAndSaysWhy)
+{
+    ASSERT_TRUE(make_workshop("w"));
+    StudioVoice voice{"w", "w", true};
+    const std::string in = base + "\\takes";
+    ASSERT_TRUE(make_folder(in.c_str()));
+    const Bytes wav = wav_of(mono(22050), tone_take(22050, 0.1, 0.2, 0.1));
+    const char* names[] = {"CON.001_1.wav", "NUL.001_2.wav", "com1 .002_1.wav", "Aux.002_2.wav", "CONSOLE.003_1.wav"};
+    for (const char* name : names) write_bytes(device_named_path(in, name), wav);
+
+    // Regression: they were taken for verses, and on Windows then reported as unreadable.
+    ImportPlan plan;
+    ASSERT_TRUE(plan_import(in, voice, &plan));
+    ASSERT_EQ(plan.items.size(), 1u);
+    EXPECT_EQ(plan.items[0].file, "CONSOLE.003_1.wav") << "a name that only begins like a device is a verse";
+    std::vector<std::string> report;
+    for (const std::string& line : plan.report) report.push_back(u8(line));
+    EXPECT_EQ(report, (std::vector<std::string>{
+                          u8("[Aux.002_2.wav] 名前がWindowsの機器の名前なので使えません"),
+                          u8("[CON.001_1.wav] 名前がWindowsの機器の名前なので使えません"),
+                          u8("[NUL.001_2.wav] 名前がWindowsの機器の名前なので使えません"),
+                          u8("[com1 .002_1.wav] 名前がWindowsの機器の名前なので使えません"),
+                      }));
+    std::atomic<bool> cancel(false);
+    ImportOutcome outcome = run_import(plan, voice, PcmFormat(), false, 0.01, cancel, [](size_t, size_t) {});
+    EXPECT_EQ(outcome.written, 1u);
+    EXPECT_EQ(outcome.report, plan.report);
+    // The scratch folder's removal at exit goes by plain paths, which Windows would take for
+    // the devices.
+    for (const char* name : names) delete_file(device_named_path(in, name).c_str());
 }

@@ -102,8 +102,14 @@ TEST(TakeWav, StandardLayoutsAreReadAndEveryOtherFileIsNamedForWhatItIs)
          {}},
         {"no whole frame", riff({chunk("fmt ", fmt_body(1, 1, 44100, 16)), chunk("data", Bytes(1, 0))}),
          TAKE_WAV_EMPTY, 1, {}},
-        {"longer than a minute",
+        // Regression: a claim of over a minute in a file that holds four frames was called too long.
+        {"data cut short, claiming over a minute",
          riff({chunk("fmt ", fmt_body(1, 1, 8000, 16)), chunk("data", four_frames, 8000 * 2 * 60 + 2)}),
+         TAKE_WAV_NOT_WAV, 1, {}},
+        {"a claim one byte over what the file holds",
+         riff({chunk("fmt ", fmt_body(1, 1, 8000, 16)), chunk("data", four_frames, 9)}), TAKE_WAV_NOT_WAV, 1, {}},
+        {"longer than a minute: a minute and one frame",
+         riff({chunk("fmt ", fmt_body(1, 1, 8000, 16)), chunk("data", Bytes(8000 * 2 * 60 + 2, 0))}),
          TAKE_WAV_TOO_LONG, 1, {}},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ static std::vector<int> g_wave_notices;
 static bool g_wave_prepared[WAVE_HEADER_COUNT];
 
 static std::vector<std::pair<int, int>> g_input_formats;
-static bool g_input_refuse, g_input_open;
+static bool g_input_refuse, g_input_fail_start, g_input_open;
 static int g_input_rate, g_input_channels;
 static std::vector<int16_t> g_input_fed;
 
@@ -52,7 +52,7 @@ void headless_reset_system()
     g_wave_notices.clear();
     for (bool& prepared : g_wave_prepared) prepared = false;
     g_input_formats.clear();
-    g_input_refuse = g_input_open = false;
+    g_input_refuse = g_input_fail_start = g_input_open = false;
     g_input_rate = g_input_channels = 0;
     g_input_fed.clear();
     g_executable.clear();
@@ -68,6 +68,8 @@ void headless_wave_input_formats(const std::vector<std::pair<int, int>>& formats
     g_input_formats = formats;
     g_input_refuse = refuse;
 }
+
+void headless_wave_input_fail_start(bool fail) { g_input_fail_start = fail; }
 
 void headless_wave_input_feed(const std::vector<int16_t>& samples)
 {
@@ -91,7 +93,7 @@ bool wave_input_supports(int sample_rate, int channels)
 
 bool wave_input_start(int sample_rate, int channels)
 {
-    if (g_input_open || !wave_input_supports(sample_rate, channels)) return false;
+    if (g_input_open || g_input_fail_start || !wave_input_supports(sample_rate, channels)) return false;
     g_input_open = true;
     g_input_rate = sample_rate;
     g_input_channels = channels;
