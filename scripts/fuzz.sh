@@ -8,8 +8,6 @@
 #   scripts/fuzz.sh SECONDS [T...]  the targets named (all when none) for SECONDS each
 #   scripts/fuzz.sh runs=N [T...]   the targets named for N executions each
 #
-# FUZZ_PARALLEL=N runs N targets at once (default 1); FUZZ_JOBS=N builds with N jobs (default 2).
-#
 # Everything lands in build/fuzz: the libraries (deps), the build (cmake), the seeds made by
 # fuzz/make-corpus.sh (seeds), the inputs each run adds (corpus/<target>, kept across runs), the
 # inputs that failed (findings/<target>) and one log per run (logs/<target>-<limit>.log).
@@ -60,44 +58,23 @@ max_len() {
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
-# Runs one target to its limit, its output in its log; the target's exit status.
-run_target() {
-  local target=$1 log=$2 stop
-  if [[ "$limit" == runs=* ]]; then stop=(-runs="${limit#runs=}"); else stop=(-max_total_time="$limit"); fi
-  nice "$dir/cmake/$target" "${stop[@]}" -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$target/" "$dir/corpus/$target" "$dir/seeds/$target" > "$log" 2>&1
-}
-
-# A run timed in seconds takes that long whatever the machine, so targets run side by side, as
-# many at once as FUZZ_PARALLEL (default 1: one after the other, each with the whole machine):
-# each target keeps a core, and the stage takes a fraction of the time. The reports come in the
-# targets' order either way.
-parallel=${FUZZ_PARALLEL:-1}
-[[ "$parallel" =~ ^[1-9][0-9]*$ ]] || parallel=1
 failed=()
-for ((first = 0; first < ${#targets[@]}; first += parallel)); do
-  batch=("${targets[@]:first:parallel}")
-  pids=()
-  for target in "${batch[@]}"; do
-    mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
-    run_target "$target" "$dir/logs/$target-${limit/=/}.log" &
-    pids+=($!)
-  done
-  for i in "${!batch[@]}"; do
-    target=${batch[$i]}
-    log="$dir/logs/$target-${limit/=/}.log"
-    status=0
-    wait "${pids[$i]}" || status=$?
-    echo "== $target (${limit})"
-    # The last status line: executions, coverage (cov) and features (ft).
-    grep -E '^#[0-9]+' "$log" | tail -1 || true
-    grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
-    if ((status != 0)); then
-      echo "$target failed (exit $status); the input is in $dir/findings/$target, the log in $log:"
-      grep -E -A40 '^==[0-9]+==ERROR|runtime error|invariant broken|ERROR: libFuzzer' "$log" | head -60 || tail -40 "$log"
-      failed+=("$target")
-    fi
-  done
+for target in "${targets[@]}"; do
+  mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
+  if [[ "$limit" == runs=* ]]; then stop=(-runs="${limit#runs=}"); else stop=(-max_total_time="$limit"); fi
+  log="$dir/logs/$target-${limit/=/}.log"
+  echo "== $target (${limit})"
+  status=0
+  nice "$dir/cmake/$target" "${stop[@]}" -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$target/" "$dir/corpus/$target" "$dir/seeds/$target" > "$log" 2>&1 || status=$?
+  # The last status line: executions, coverage (cov) and features (ft).
+  grep -E '^#[0-9]+' "$log" | tail -1 || true
+  grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+  if ((status != 0)); then
+    echo "$target failed (exit $status); the input is in $dir/findings/$target, the log in $log:"
+    grep -E -A40 '^==[0-9]+==ERROR|runtime error|invariant broken|ERROR: libFuzzer' "$log" | head -60 || tail -40 "$log"
+    failed+=("$target")
+  fi
 done
 if ((${#failed[@]})); then
   echo "fuzzing found faults in: ${failed[*]}"

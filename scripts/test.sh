@@ -40,7 +40,7 @@ cmake --build --preset tsan -j"$jobs"
 setarch "$(uname -m)" -R ctest --preset tsan -j"$jobs"
 
 echo "== fuzz targets, about 20 s each"
-FUZZ_JOBS="$jobs" FUZZ_PARALLEL="$jobs" bash scripts/fuzz.sh smoke
+FUZZ_JOBS="$jobs" bash scripts/fuzz.sh smoke
 
 echo "== Windows build and tests under Wine"
 cmake --preset windows > build/configure-windows.log 2>&1 || { cat build/configure-windows.log; exit 1; }
