@@ -8,16 +8,17 @@
 # folder for the run, emptied first).
 #
 # Most of a test's time is the program's sound played in real time, not work for the processor,
-# so the tests run several at once: HINAREKOTA_E2E_WORKERS workers (default: one per processor,
-# at least two, never more than there are tests). Each worker has a desktop of its own in
-# WORK/worker-N, its Wine prefix and Xvfb display (see wine-desktop.sh; the sound server is one
-# for all, its log WORK/jackd.log), and runs one test at a time, each in a process of its own,
-# taking the next from a queue ordered longest first by the times of the last run
-# (build/e2e-seconds.txt). The tests' own folders are WORK/<Suite.Test>, as in a run of the test
-# program alone. Every test's output goes to its worker's log WORK/worker-N/log; a failed test's
-# output is also kept in its folder as output.log and printed at the end, before a summary line.
-# The servers are stopped however the run ends (Ctrl-C included); the exit status is non-zero
-# when any test failed or did not run.
+# so the tests run several at once: HINAREKOTA_E2E_WORKERS workers, by default one per processor
+# but at least two and at most six (each needs a sound server of its own, and JACK runs at most
+# eight on a machine), never more than there are tests. Each worker has a desktop of its own in
+# WORK/worker-N: its Wine prefix, Xvfb display and sound server (see wine-desktop.sh). It runs
+# one test at a time, each in a process of its own, taking the next from a queue ordered longest
+# first by the times of the last run (build/e2e-seconds.txt). The tests' own folders are
+# WORK/<Suite.Test>, as in a run of the test program alone. Every test's output goes to its
+# worker's log WORK/worker-N/log; a failed test's output is also kept in its folder as
+# output.log and printed at the end, before a summary line. A worker whose desktop does not
+# start leaves its tests to the others. The servers are stopped however the run ends (Ctrl-C
+# included); the exit status is non-zero when any test failed or did not run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -44,7 +45,8 @@ fi
 mapfile -t order < <(
   for name in "${names[@]}"; do echo "${known[$name]:-1e9} $name"; done | sort -s -k1,1gr | cut -d' ' -f2)
 
-workers=${HINAREKOTA_E2E_WORKERS:-$(( $(nproc) < 2 ? 2 : $(nproc) ))}
+cores=$(nproc)
+workers=${HINAREKOTA_E2E_WORKERS:-$((cores < 2 ? 2 : cores > 6 ? 6 : cores))}
 [[ $workers =~ ^[1-9][0-9]*$ ]] || { echo "HINAREKOTA_E2E_WORKERS must be a number of workers, not '$workers'" >&2; exit 2; }
 (( workers > ${#order[@]} )) && workers=${#order[@]}
 
@@ -52,8 +54,6 @@ source scripts/wine-desktop.sh
 rm -rf "$work"
 mkdir -p "$work"
 make_japanese_locale
-# One sound server for all the workers (see wine-desktop.sh), stopped when this script ends.
-start_sound_server "$work"
 export HINAREKOTA_EXE=$exe HINAREKOTA_TEST_VOICE=$voice HINAREKOTA_E2E_WORK=$work
 
 # ---- The queue ----------------------------------------------------------------------------------
@@ -85,7 +85,7 @@ run_worker() {
   : > "$dir/results"
   trap '' INT
   trap 'exit 143' TERM
-  if ! start_wine_desktop "$dir" shared >> "$dir/log" 2>&1; then
+  if ! start_wine_desktop "$dir" >> "$dir/log" 2>&1; then
     echo "worker $k: its desktop did not start ($dir/log):"
     tail -20 "$dir/log"
     exit 1
