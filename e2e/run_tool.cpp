@@ -82,11 +82,11 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std:
 
 // The standard error goes to a file in memory, read once the tool has ended: a pipe of its own
 // would have to be read beside the output's.
-ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv)
+ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
 {
     int err_fd = memfd_create("tool-errors", MFD_CLOEXEC);
     if (err_fd < 0) return {-1, ""};
-    ToolResult r = run(argv, {}, err_fd);
+    ToolResult r = run(argv, extra_env, err_fd);
     lseek(err_fd, 0, SEEK_SET);
     r.errors = read_to_end(err_fd);
     close(err_fd);

@@ -17,7 +17,8 @@ struct ToolResult {
 // Its standard error goes to ours.
 ToolResult run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env = {});
 // As run_tool, with the standard error kept in `errors` in place of going to ours.
-ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv);
+ToolResult run_tool_keeping_errors(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& extra_env = {});
 
 // The environment of the test process changed by `extra_env` as run_tool does it, for a child
 // that is started and left running.

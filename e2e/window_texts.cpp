@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "program_under_wine.h"
@@ -37,9 +38,22 @@ static std::vector<std::string> fields(const std::string& line)
     return parts;
 }
 
+// Wine's start of a process now and then fails before the program runs: it finds the page it
+// shares with the wineserver taken ("failed to map the shared user data", about one start in
+// several thousand, and a run of the tests makes thousands of these). Such a start is made again.
+static bool wine_start_failed(const ToolResult& r)
+{
+    return r.status != 0 && r.errors.find("failed to map the shared user data") != std::string::npos;
+}
+
 std::vector<WindowTexts> desktop_windows()
 {
-    ToolResult r = run_tool({"wine", E2E_WINDOW_TEXTS_EXE}, wine_environment());
+    ToolResult r;
+    for (int start = 0; start < 3; start++) {
+        r = run_tool_keeping_errors({"wine", E2E_WINDOW_TEXTS_EXE}, wine_environment());
+        fputs(r.errors.c_str(), stderr);
+        if (!wine_start_failed(r)) break;
+    }
     EXPECT_EQ(r.status, 0) << "window_texts.exe failed";
     std::vector<WindowTexts> windows;
     std::istringstream lines(r.output);

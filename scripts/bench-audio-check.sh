@@ -20,13 +20,14 @@ windows=${WINDOWS_BUILD:-build/windows}
 mkdir -p build
 
 # ---- The programs ----------------------------------------------------------------------------
+# The MinGW libraries first: the windows preset's configure looks for them.
+bash scripts/build-mingw-deps.sh
 for pair in "native:$native" "windows:$windows"; do
   preset=${pair%%:*} dir=${pair#*:}
   if [[ ! -f $dir/CMakeCache.txt ]]; then
     cmake --preset "$preset" -B "$dir" > "build/configure-$preset.log" 2>&1 || { cat "build/configure-$preset.log"; exit 1; }
   fi
 done
-[[ -f build/deps/mingw/lib/libvorbisfile.a ]] || bash scripts/build-mingw-deps.sh
 log=build/bench-audio-check-build.log
 cmake --build "$native" -j2 --target hinarekota_audio_check_bench hinarekota_audio_check_program_bench fixtures \
   > "$log" 2>&1 || { cat "$log"; exit 1; }

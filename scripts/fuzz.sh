@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, clang with libFuzzer and the address and undefined-behaviour
-# sanitizers) and runs each in turn; fails when any of them finds a crash, a leak, a time-out or a
-# broken invariant.
+# sanitizers) and runs them, FUZZ_JOBS at once (default 2; each target runs on one processor);
+# fails when any of them finds a crash, a leak, a time-out or a broken invariant. Each target's
+# lines are printed in turn once all have ended.
 #
 #   scripts/fuzz.sh                 every target for 180 s
 #   scripts/fuzz.sh smoke           every target for 20 s (the test script's stage)
@@ -58,19 +59,46 @@ max_len() {
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
-failed=()
-for target in "${targets[@]}"; do
+log_of() { echo "$dir/logs/$1-${limit/=/}.log"; }
+# Runs one target in a subshell of its own; its exit status goes to logs/<target>.status. A TERM
+# (from the end of the script on Ctrl-C) ends the target.
+run_target() {
+  local target=$1 stop status=0 pid=""
+  trap 'kill "$pid" 2>/dev/null; exit 143' TERM
   mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
   if [[ "$limit" == runs=* ]]; then stop=(-runs="${limit#runs=}"); else stop=(-max_total_time="$limit"); fi
-  log="$dir/logs/$target-${limit/=/}.log"
-  echo "== $target (${limit})"
-  status=0
   nice "$dir/cmake/$target" "${stop[@]}" -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$target/" "$dir/corpus/$target" "$dir/seeds/$target" > "$log" 2>&1 || status=$?
+    -artifact_prefix="$dir/findings/$target/" "$dir/corpus/$target" "$dir/seeds/$target" > "$(log_of "$target")" 2>&1 &
+  pid=$!
+  wait "$pid" || status=$?
+  echo "$status" > "$dir/logs/$target.status"
+}
+
+at_once=${FUZZ_JOBS:-2}
+echo "== ${#targets[@]} targets (${limit}), $at_once at once"
+trap 'kill $(jobs -p) 2>/dev/null; wait; exit 130' INT TERM
+running=0
+for target in "${targets[@]}"; do
+  rm -f "$dir/logs/$target.status"
+  if ((running >= at_once)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+trap - INT TERM
+
+failed=()
+for target in "${targets[@]}"; do
+  log=$(log_of "$target")
+  status=$(cat "$dir/logs/$target.status" 2>/dev/null || echo "none")
+  echo "== $target (${limit})"
   # The last status line: executions, coverage (cov) and features (ft).
   grep -E '^#[0-9]+' "$log" | tail -1 || true
   grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
-  if ((status != 0)); then
+  if [[ $status != 0 ]]; then
     echo "$target failed (exit $status); the input is in $dir/findings/$target, the log in $log:"
     grep -E -A40 '^==[0-9]+==ERROR|runtime error|invariant broken|ERROR: libFuzzer' "$log" | head -60 || tail -40 "$log"
     failed+=("$target")

@@ -39,13 +39,13 @@ cmake --build --preset tsan -j"$jobs"
 # kernel that randomises mappings with more bits than it expects (vm.mmap_rnd_bits above 28).
 setarch "$(uname -m)" -R ctest --preset tsan -j"$jobs"
 
-echo "== fuzz targets, about 20 s each"
+echo "== fuzz targets, about 20 s each, $jobs at once"
 FUZZ_JOBS="$jobs" bash scripts/fuzz.sh smoke
 
 echo "== Windows build and tests under Wine"
 cmake --preset windows > build/configure-windows.log 2>&1 || { cat build/configure-windows.log; exit 1; }
 cmake --build --preset windows -j"$jobs"
-ctest --preset windows
+ctest --preset windows -j"$jobs"
 
 echo "== end-to-end tests of the program under Wine"
 cmake --build --preset native -j"$jobs" --target hinarekota_e2e fixtures
