@@ -8,7 +8,6 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "platform/platform.h"
-#include "settings/adjustment_dialog.h"
 #include "settings/adjustments.h"
 
 // The scan of the voice folders; the folder named wanted (when not empty) becomes the active

@@ -1,5 +1,8 @@
 #include "base/main_window.h"
 
+WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
+WindowHandle g_history_window;
+
 void set_read_button_text(const char* text) { set_item_text(main_window(), ITEM_READ_BUTTON, text); }
 
 bool has_check_mark(int command) { return menu_item_checked(command); }

@@ -9,6 +9,14 @@ enum {
     ITEM_READ_BUTTON = 1101,
 };
 
+// The open windows beside the main window, null when closed: whatever changes what they show
+// reaches them by a message to the handle kept here.
+enum { ADJUSTMENT_WINDOWS = 3 };
+// The adjustment windows, by kind: volume, pitch, speed.
+extern WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
+// 読んだ札.
+extern WindowHandle g_history_window;
+
 // The read button's text ("詠む" or "中断").
 void set_read_button_text(const char* text);
 

@@ -8,8 +8,6 @@
 #include "cards/poem_table.h"
 #include "cards/reading_order.h"
 
-WindowHandle g_history_window;
-
 // Appends a card's two lines: its number in the game, card number, kimariji (and karafuda mark),
 // then its poem.
 static void append_card(std::string& text, int32_t number, int32_t card, bool karafuda)

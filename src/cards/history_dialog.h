@@ -13,9 +13,6 @@ enum {
     HISTORY_TEXT = 1651,  // the read-only multi-line edit
 };
 
-// The open window, or null.
-extern WindowHandle g_history_window;
-
 // The list as the window shows it (Shift-JIS, lines ended by CR LF): for each card read, newest
 // first, "<n>枚目  <card>番  <kimariji>" (and "  空札" for a karafuda), then its upper and lower
 // verse on the next line; "まだ札を読んでいません。" before the first card.

@@ -12,7 +12,7 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 
-WindowHandle g_adjustment_windows[ADJUSTMENT_KINDS];
+static_assert((int)ADJUSTMENT_WINDOWS == (int)ADJUSTMENT_KINDS, "one open window per kind");
 void (*g_press_preview)(bool simonoku);
 bool (*g_adjustment_input_refused)();
 

@@ -17,8 +17,6 @@
 #include "platform/platform.h"
 #include "settings/adjustments.h"
 
-// The open adjustment windows (volume, pitch, speed), null when closed.
-extern WindowHandle g_adjustment_windows[ADJUSTMENT_KINDS];
 // The preview buttons: plays the lower verse (simonoku true) or the upper verse of the pair the
 // reading is about to play, as the tables are now. Set at start-up to the reading's preview; null
 // plays nothing.
