@@ -42,7 +42,7 @@
 #include <vector>
 
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "audio/clip_preparation.h"
 #include "bare_decode.h"
 #include "base/app_paths.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/studio.h"
-#include "app/voice_import.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
 #include "audio/ogg_encoder.h"
 #include "audio/take.h"
 #include "audio/wav_file.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "fuzz_support.h"
 #include "settings/adjustments.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/karafuda_dialog.h"
-#include "app/program.h"
-#include "app/studio_dialog.h"
-#include "app/voices.h"
+#include "dialogs/karafuda_dialog.h"
+#include "dialogs/window_host.h"
+#include "dialogs/studio_dialog.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
-#include "cards/history_dialog.h"
+#include "dialogs/history_dialog.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "reading/export.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/fatal_error.h"
 #include "base/user_file.h"

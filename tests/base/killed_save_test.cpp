@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"

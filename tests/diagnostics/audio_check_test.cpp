@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "audio/clip_analysis.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"

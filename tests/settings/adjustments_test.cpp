@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/user_file.h"
 #include "platform/platform.h"

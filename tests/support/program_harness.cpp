@@ -1,8 +1,8 @@
 #include "support/program_harness.h"
 
 #include "app/commands.h"
-#include "app/program.h"
-#include "app/voices.h"
+#include "dialogs/window_host.h"
+#include "voices/voices.h"
 #include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "support/program_state.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "platform/platform.h"
 #include "support/voice_tones.h"

@@ -4,7 +4,7 @@
 #include "app/win32/dialogs_win32.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
-#include "settings/adjustment_dialog.h"
+#include "dialogs/adjustment_dialog.h"
 
 // The shared handling, for the window of `kind`. The opening comes first or again (after a
 // voice change, with no parameter); WM_REFRESH is the refresh that every shown position sends.

@@ -1,7 +1,7 @@
 // The audio check window on Windows (template 106). The check runs inside the start button's
 // command, so the window answers nothing until it ends; its texts repaint themselves as they grow.
 #include "app/win32/dialogs_win32.h"
-#include "diagnostics/audio_check_dialog.h"
+#include "dialogs/audio_check_dialog.h"
 #include "resources/resource.h"
 
 void run_audio_check_dialog()

@@ -1,7 +1,7 @@
 // The card set editor (template 111) on Windows: a modeless window owned by the main window, whose
 // procedure hands its opening, its commands and its end to the editor's rules.
 #include "app/win32/dialogs_win32.h"
-#include "cards/card_set_dialog.h"
+#include "dialogs/card_set_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
 

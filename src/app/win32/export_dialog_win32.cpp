@@ -3,7 +3,7 @@
 #include "app/win32/dialogs_win32.h"
 #include "base/app_paths.h"
 #include "platform/platform.h"
-#include "reading/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "resources/resource.h"
 
 // The edits take no more than the window's rules can: the rules still check the bytes, since a

@@ -1,7 +1,7 @@
 // The 読んだ札 window (template 115) on Windows: a modeless window owned by the main window, whose
 // procedure hands its opening and its end to the window's rules; its close box and Esc close it.
 #include "app/win32/dialogs_win32.h"
-#include "cards/history_dialog.h"
+#include "dialogs/history_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
 

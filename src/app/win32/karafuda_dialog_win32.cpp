@@ -1,7 +1,7 @@
 // The window that asks for any number of karafuda (template 112) on Windows. The opening gives
 // the number, the first control, the keyboard focus with its text selected, so that typing
 // replaces it.
-#include "app/karafuda_dialog.h"
+#include "dialogs/karafuda_dialog.h"
 #include "app/win32/dialogs_win32.h"
 #include "resources/resource.h"
 

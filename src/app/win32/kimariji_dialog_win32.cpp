@@ -1,6 +1,6 @@
 // The read-by-kimariji window (template 105) on Windows.
 #include "app/win32/dialogs_win32.h"
-#include "cards/kimariji_dialog.h"
+#include "dialogs/kimariji_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
 

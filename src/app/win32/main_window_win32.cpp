@@ -10,8 +10,8 @@
 
 #include "app/commands.h"
 #include "app/dropped_files.h"
-#include "app/program.h"
-#include "app/voices.h"
+#include "dialogs/window_host.h"
+#include "voices/voices.h"
 #include "app/win32/dialogs_win32.h"
 #include "cards/card_sets.h"
 #include "platform/platform.h"

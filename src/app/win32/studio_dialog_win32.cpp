@@ -10,7 +10,7 @@
 
 #include <commctrl.h>
 
-#include "app/studio_dialog.h"
+#include "dialogs/studio_dialog.h"
 #include "resources/resource.h"
 
 enum { STUDIO_TIMER = 1 };

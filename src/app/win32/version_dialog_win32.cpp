@@ -4,7 +4,7 @@
 #include <mmsystem.h>
 
 #include "app/win32/dialogs_win32.h"
-#include "diagnostics/version_dialog.h"
+#include "dialogs/version_dialog.h"
 #include "resources/resource.h"
 
 // The report reads the system's bits by the program's own names for them.

@@ -2,7 +2,7 @@
 // its read button stay out of reach while the voice is measured. The worker's notices come as the
 // refresh message; the close box and Alt+F4 act as the button (IDCANCEL), as in every dialog.
 #include "app/win32/dialogs_win32.h"
-#include "diagnostics/volume_levelling_dialog.h"
+#include "dialogs/volume_levelling_dialog.h"
 #include "resources/resource.h"
 
 void run_volume_levelling_dialog()

@@ -1,4 +1,4 @@
-#include "app/studio.h"
+#include "voices/studio.h"
 
 #include <cstdio>
 #include <cstring>

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "settings/adjustment_dialog.h"
+#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"
 #include "support/system_names.h"

@@ -5,7 +5,7 @@
 // started only after the snapshot it works from and the cleared cancel flag are written, and
 // touches nothing of this file but the outcome and the flag it leaves for the end notice; the
 // window's thread only ever sets the cancel flag meanwhile.
-#include "reading/export_dialog.h"
+#include "dialogs/export_dialog.h"
 
 #include <atomic>
 #include <cstring>

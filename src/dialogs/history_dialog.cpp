@@ -1,4 +1,4 @@
-#include "cards/history_dialog.h"
+#include "dialogs/history_dialog.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/version_dialog.h"
+#include "dialogs/version_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_state.h"

@@ -7,7 +7,7 @@
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
-#include "diagnostics/audio_check_dialog.h"
+#include "dialogs/audio_check_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_state.h"

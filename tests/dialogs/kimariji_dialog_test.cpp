@@ -7,7 +7,7 @@
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
-#include "cards/kimariji_dialog.h"
+#include "dialogs/kimariji_dialog.h"
 #include "cards/kimariji_text.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"

@@ -16,7 +16,7 @@
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/config_file.h"
-#include "settings/reading_settings_dialog.h"
+#include "dialogs/reading_settings_dialog.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

@@ -13,13 +13,13 @@
 #endif
 
 #include "app/commands.h"
-#include "app/studio.h"
-#include "app/studio_dialog.h"
-#include "app/voices.h"
+#include "voices/studio.h"
+#include "dialogs/studio_dialog.h"
+#include "voices/voices.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
-#include "diagnostics/audio_check_dialog.h"
+#include "dialogs/audio_check_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "reading/memorisation_timer.h"

@@ -1,4 +1,4 @@
-#include "app/voice_import.h"
+#include "voices/voice_import.h"
 
 #include <algorithm>
 #include <cctype>

@@ -18,7 +18,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
-#include "reading/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"

@@ -10,7 +10,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
-#include "reading/move_dialog.h"
+#include "dialogs/move_dialog.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/studio.h"
-#include "app/voice_import.h"
-#include "app/voices.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
+#include "voices/voices.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"

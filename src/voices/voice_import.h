@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/studio.h"
+#include "voices/studio.h"
 #include "audio/pcm.h"
 
 // The verse (studio list index) a file's name gives, or -1 for a name of no verse.

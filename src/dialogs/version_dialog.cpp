@@ -1,6 +1,6 @@
 // The version window: a fixed name line from the template, the version line and the device
 // report, all made once when the window opens.
-#include "diagnostics/version_dialog.h"
+#include "dialogs/version_dialog.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The volume levelling window. Threads: everything runs on the window's thread except
 // levelling_thread, which reads and writes only the run and the flags below; the window's thread
 // touches the run again only after the worker's end notice has been taken and the worker joined.
-#include "diagnostics/volume_levelling_dialog.h"
+#include "dialogs/volume_levelling_dialog.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
 #include "reading/export.h"
-#include "settings/adjustment_dialog.h"
+#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";

@@ -1,4 +1,4 @@
-#include "reading/move_dialog.h"
+#include "dialogs/move_dialog.h"
 
 #include <cstdio>
 

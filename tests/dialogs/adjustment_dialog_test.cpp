@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/voices.h"
+#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/main_window.h"
@@ -17,7 +17,7 @@
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
-#include "settings/adjustment_dialog.h"
+#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

@@ -10,7 +10,7 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
-#include "cards/card_set_dialog.h"
+#include "dialogs/card_set_dialog.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"

@@ -11,7 +11,7 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
-#include "cards/history_dialog.h"
+#include "dialogs/history_dialog.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "platform/headless/headless.h"

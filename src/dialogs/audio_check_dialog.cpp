@@ -1,6 +1,6 @@
 // The audio check window. The check runs inside the start button's command, on the window's
 // thread; the texts are shown as they grow, so the user sees the progress of the 201 files.
-#include "diagnostics/audio_check_dialog.h"
+#include "dialogs/audio_check_dialog.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/karafuda_dialog.h"
+#include "dialogs/karafuda_dialog.h"
 #include "app/program.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"

@@ -1,4 +1,4 @@
-#include "cards/kimariji_dialog.h"
+#include "dialogs/kimariji_dialog.h"
 
 #include <string>
 

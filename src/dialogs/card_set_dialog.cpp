@@ -1,6 +1,6 @@
 // The card set editor's rules: the working copy of the sets, the fields that show one of them,
 // and the commands of the window.
-#include "cards/card_set_dialog.h"
+#include "dialogs/card_set_dialog.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,26 +1,26 @@
 // The studio window's rules. Everything here runs on the window's thread except import_thread,
 // which owns a copy of the import's plan, voice and format and touches nothing else; the window's
 // thread only sets its cancel flag meanwhile and takes its outcome after its end notice.
-#include "app/studio_dialog.h"
+#include "dialogs/studio_dialog.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <thread>
 
-#include "app/program.h"
-#include "app/studio.h"
-#include "app/voice_import.h"
-#include "app/voices.h"
+#include "dialogs/window_host.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
+#include "voices/voices.h"
 #include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/poem_table.h"
-#include "diagnostics/audio_check_dialog.h"
+#include "dialogs/audio_check_dialog.h"
 #include "reading/export.h"
-#include "reading/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"

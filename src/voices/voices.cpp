@@ -1,4 +1,4 @@
-#include "app/voices.h"
+#include "voices/voices.h"
 
 #include <cstdio>
 #include <cstring>

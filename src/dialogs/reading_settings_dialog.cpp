@@ -1,4 +1,4 @@
-#include "settings/reading_settings_dialog.h"
+#include "dialogs/reading_settings_dialog.h"
 
 #include <cstdio>
 

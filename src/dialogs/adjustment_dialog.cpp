@@ -1,4 +1,4 @@
-#include "settings/adjustment_dialog.h"
+#include "dialogs/adjustment_dialog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,7 @@
-#include "app/karafuda_dialog.h"
+#include "dialogs/karafuda_dialog.h"
 
 #include <string>
 
-#include "app/commands.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
