@@ -42,8 +42,8 @@
 #include <vector>
 
 
-#include "voices/voices.h"
 #include "audio/clip_preparation.h"
+#include "voices/voices.h"
 #include "bare_decode.h"
 #include "base/app_paths.h"
 #include "cards/card_table.h"

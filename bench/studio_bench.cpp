@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "voices/studio.h"
-#include "voices/voice_import.h"
 #include "audio/ogg_encoder.h"
 #include "audio/take.h"
 #include "audio/wav_file.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
 #include "bare_encode.h"
 #include "base/app_paths.h"
 #include "platform/platform.h"

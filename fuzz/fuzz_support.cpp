@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
@@ -11,6 +10,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "voices/voices.h"
 
 const char FUZZ_FOLDER[] = "M:\\fuzz";
 

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "dialogs/karafuda_dialog.h"
-#include "dialogs/window_host.h"
-#include "dialogs/studio_dialog.h"
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
-#include "dialogs/history_dialog.h"
 #include "cards/reading_order.h"
+#include "dialogs/history_dialog.h"
+#include "dialogs/karafuda_dialog.h"
+#include "dialogs/studio_dialog.h"
+#include "dialogs/window_host.h"
 #include "platform/platform.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
@@ -19,6 +18,7 @@
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "settings/config_file.h"
+#include "voices/voices.h"
 
 // 序歌の下の句を繰り返す: the setting follows the item's check mark and is kept in config.txt.
 // The next preparation of the prelude follows it.

@@ -4,19 +4,20 @@
 #include <string>
 
 #include "app/commands.h"
-#include "dialogs/window_host.h"
-#include "dialogs/karafuda_dialog.h"
-#include "voices/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
-#include "dialogs/card_set_dialog.h"
 #include "cards/card_sets.h"
-#include "dialogs/history_dialog.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "dialogs/adjustment_dialog.h"
+#include "dialogs/card_set_dialog.h"
+#include "dialogs/history_dialog.h"
+#include "dialogs/karafuda_dialog.h"
+#include "dialogs/reading_settings_dialog.h"
+#include "dialogs/window_host.h"
 #include "platform/platform.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
@@ -27,10 +28,9 @@
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
-#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"
-#include "dialogs/reading_settings_dialog.h"
+#include "voices/voices.h"
 
 // Tells the user that the program cannot run, in a box when one can be shown and in a line on
 // the standard error for whoever keeps a log of it, and gives the exit code that says so: a

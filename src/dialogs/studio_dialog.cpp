@@ -8,10 +8,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "dialogs/window_host.h"
-#include "voices/studio.h"
-#include "voices/voice_import.h"
-#include "voices/voices.h"
 #include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
@@ -19,8 +15,9 @@
 #include "base/user_file.h"
 #include "cards/poem_table.h"
 #include "dialogs/audio_check_dialog.h"
-#include "reading/export.h"
 #include "dialogs/export_dialog.h"
+#include "dialogs/window_host.h"
+#include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"
@@ -28,6 +25,9 @@
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
+#include "voices/voices.h"
 
 // The take's file for 試聴, beside the executable; it lives only while the take is prepared.
 static const char TAKE_FILE[] = "hinarekota_take.ogg";

@@ -13,8 +13,8 @@
 #include "base/current_voice.h"
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
-#include "reading/export.h"
 #include "dialogs/adjustment_dialog.h"
+#include "reading/export.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";

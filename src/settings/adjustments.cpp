@@ -11,7 +11,6 @@
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "platform/platform.h"
-#include "base/user_file.h"
 
 const char* const ADJUSTMENT_FILE_NAMES[ADJUSTMENT_KINDS] = {"replaygain.txt", "pitch.txt", "speed.txt"};
 AdjustmentTable g_working_tables[ADJUSTMENT_KINDS];

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "voices/studio.h"
 #include "audio/pcm.h"
+#include "voices/studio.h"
 
 // The verse (studio list index) a file's name gives, or -1 for a name of no verse.
 int import_file_verse(const std::string& file_name);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/karafuda_dialog.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
-#include "dialogs/card_set_dialog.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
-#include "dialogs/kimariji_dialog.h"
 #include "cards/reading_order.h"
+#include "dialogs/card_set_dialog.h"
+#include "dialogs/karafuda_dialog.h"
+#include "dialogs/kimariji_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "voices/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
@@ -19,6 +18,7 @@
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/voices.h"
 
 // A program folder holding the test voice (and the given files); the executable lies in it.
 static std::string program_folder(const char* name)

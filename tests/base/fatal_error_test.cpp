@@ -12,15 +12,15 @@
 #include <unistd.h>
 #endif
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/fatal_error.h"
-#include "base/user_file.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
+#include "voices/voices.h"
 
 namespace {
 

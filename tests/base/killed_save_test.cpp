@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
@@ -38,6 +37,7 @@
 #include "settings/config_file.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "voices/voices.h"
 #include "audio/clip_analysis.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
@@ -20,6 +19,7 @@
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/voices.h"
 
 namespace {
 

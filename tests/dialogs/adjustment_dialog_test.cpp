@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "dialogs/adjustment_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
-#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "base/app_paths.h"
 #include "app/commands.h"
+#include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
-#include "dialogs/history_dialog.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "dialogs/history_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "dialogs/karafuda_dialog.h"
 #include "app/program.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
@@ -15,6 +14,7 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "dialogs/karafuda_dialog.h"
 #include "platform/headless/headless.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

@@ -13,13 +13,11 @@
 #endif
 
 #include "app/commands.h"
-#include "voices/studio.h"
-#include "dialogs/studio_dialog.h"
-#include "voices/voices.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "dialogs/audio_check_dialog.h"
+#include "dialogs/studio_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "reading/memorisation_timer.h"
@@ -28,6 +26,8 @@
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/studio.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <limits>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/user_file.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "support/program_harness.h"
 
 #include "app/commands.h"
-#include "dialogs/window_host.h"
-#include "voices/voices.h"
 #include "base/main_window.h"
 #include "cards/card_sets.h"
+#include "dialogs/window_host.h"
 #include "support/program_state.h"
+#include "voices/voices.h"
 
 static std::string g_window_failure, g_loop_failure;
 static bool g_window_created;

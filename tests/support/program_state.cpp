@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "voices/voices.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
-#include "dialogs/history_dialog.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "dialogs/adjustment_dialog.h"
 #include "dialogs/audio_check_dialog.h"
+#include "dialogs/history_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
@@ -24,10 +24,10 @@
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
-#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/voices.h"
 
 const WindowHandle TEST_MAIN_WINDOW = (WindowHandle)0x104;
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "platform/platform.h"
 #include "support/voice_tones.h"
+#include "voices/voices.h"
 
 std::string describe(const ClipId& clip)
 {

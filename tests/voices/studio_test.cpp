@@ -6,9 +6,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "voices/studio.h"
-#include "voices/voice_import.h"
-#include "voices/voices.h"
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
@@ -17,6 +14,9 @@
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
+#include "voices/studio.h"
+#include "voices/voice_import.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "voices/voices.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "dialogs/adjustment_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "dialogs/adjustment_dialog.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"
 #include "support/system_names.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"
+#include "voices/voices.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // kind at a time. A procedure per kind turns the window's messages into calls of the rules in
 // settings/adjustment_window, which know the kind's own opening.
 #include "app/win32/dialogs_win32.h"
+#include "dialogs/adjustment_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
-#include "dialogs/adjustment_dialog.h"
 
 // The shared handling, for the window of `kind`. The opening comes first or again (after a
 // voice change, with no parameter); WM_REFRESH is the refresh that every shown position sends.

@@ -2,9 +2,9 @@
 #include "app/win32/dialogs_win32.h"
 
 #include "base/main_window.h"
+#include "dialogs/adjustment_dialog.h"
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/history_dialog.h"
-#include "dialogs/adjustment_dialog.h"
 
 struct PlainDialogRules {
     void (*init)(WindowHandle);

@@ -2,8 +2,8 @@
 // and its read button out of reach while it is open, and so while an export runs.
 #include "app/win32/dialogs_win32.h"
 #include "base/app_paths.h"
-#include "platform/platform.h"
 #include "dialogs/export_dialog.h"
+#include "platform/platform.h"
 #include "resources/resource.h"
 
 // The edits take no more than the window's rules can: the rules still check the bytes, since a

@@ -10,15 +10,15 @@
 
 #include "app/commands.h"
 #include "app/dropped_files.h"
-#include "dialogs/window_host.h"
-#include "voices/voices.h"
 #include "app/win32/dialogs_win32.h"
 #include "cards/card_sets.h"
+#include "dialogs/window_host.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
 #include "platform/win32_wave.h"
 #include "reading/sequencer.h"
 #include "resources/resource.h"
+#include "voices/voices.h"
 
 // The read button's font, made by the program for the window's height (the template's font
 // belongs to the dialog and is freed with it).

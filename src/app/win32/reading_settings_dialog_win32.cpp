@@ -6,8 +6,8 @@
 #include <commctrl.h>
 
 #include "app/win32/dialogs_win32.h"
-#include "resources/resource.h"
 #include "dialogs/reading_settings_dialog.h"
+#include "resources/resource.h"
 
 static_assert(IDC_SETTING_VALUE_0 == READING_SETTINGS_FIRST_VALUE, "the template and the rules name the same edits");
 static_assert(IDC_SETTING_SPIN_0 == READING_SETTINGS_FIRST_SPIN, "the template and the rules name the same up-downs");
