@@ -103,21 +103,26 @@ std::string config_line_key(const std::string& raw)
     return split_setting(line, &key, nullptr) ? key : std::string();
 }
 
-bool save_setting(const char* key, const std::string& value)
+// The bytes of config.txt as they are, "" when there is none; false when it is there but cannot
+// be read (writing then would lose what could not be read).
+static bool read_config_bytes(std::string* bytes)
 {
-    std::string old_text;
+    bytes->clear();
     FILE* file = open_file(g_app_paths.config_path, "rb");
-    if (file) {
-        // The bytes as they are: every line but the setting's own is written back unchanged.
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) old_text.append(buffer, got);
-        bool failed = ferror(file) != 0;
-        fclose(file);
-        if (failed) return false;
-    } else if (path_exists(g_app_paths.config_path)) {
-        return false;
-    }
+    if (!file) return !path_exists(g_app_paths.config_path);
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    return !failed;
+}
+
+// The text of config.txt with the setting `key` set to `value`: every line that sets the key
+// becomes "KEY = value" (CR LF); without one, the line goes above the card-set block, or at the
+// end. Every other byte stays as it was.
+static std::string with_setting(const std::string& old_text, const char* key, const std::string& value)
+{
     std::string new_line = std::string(key) + " = " + value + "\r\n";
     std::string text;
     bool replaced = false;
@@ -160,5 +165,17 @@ bool save_setting(const char* key, const std::string& value)
         }
         text.insert(at, new_line);
     }
+    return text;
+}
+
+bool save_setting(const char* key, const std::string& value) { return save_settings({{key, value}}); }
+
+bool save_settings(const std::vector<SettingLine>& lines)
+{
+    if (lines.empty()) return true;
+    std::string text;
+    if (!read_config_bytes(&text)) return false;
+    // Each key is set in the text the one before it left, as saves one after another would.
+    for (const SettingLine& line : lines) text = with_setting(text, line.key, line.value);
     return write_user_file(g_app_paths.config_path, text);
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/settings.h"
@@ -531,6 +533,56 @@ TEST_F(ConfigFile, SavingASettingSeesLongLinesAsTheReaderDoes)
         ASSERT_EQ(g_fudaset_list.size(), sets.size());
         for (size_t i = 0; i < sets.size(); i++) EXPECT_EQ(g_fudaset_list[i].kimariji_text, sets[i].kimariji_text);
     }
+}
+
+// Several keys in one save: each line of a key present is replaced where it stands, the new keys
+// go above the card-set block (or at the end) in the order given, and the file is the one that
+// saving the keys one after another would leave, byte for byte.
+TEST_F(ConfigFile, SavingSeveralSettingsWritesWhatSavesOneByOneWould)
+{
+    const std::string block = "//fudaset_begin\r\nDEFAULT_FUDASET_INDEX = 1\r\nFUDASET = 1:全て:あ\r\n//fudaset_end\r\n";
+    const std::string x990(990, 'x');
+    const std::string last_set = "FUDASET=0:t:" + std::string(999 - 12, 'a');
+    const std::vector<SettingLine> lines = {{"MA_SIMONOKU", "1.37"}, {"KARAFUDA", "25"}, {"THRESHOLD", "0.020"}};
+    struct Case {
+        const char* name;
+        std::string before, after;  // after empty: only compared with the saves one by one
+    } cases[] = {
+        {"all present, comments and odd line ends kept",
+         "// 間\r\nTHRESHOLD=0.5 // 雑音\nKARAFUDA = 10\r\n\tMA_SIMONOKU=2\r\n" + block,
+         "// 間\r\nTHRESHOLD = 0.020\r\nKARAFUDA = 25\r\nMA_SIMONOKU = 1.37\r\n" + block},
+        {"the new ones above the block in the order given", "KARAFUDA=1\r\n" + block,
+         "KARAFUDA = 25\r\nMA_SIMONOKU = 1.37\r\nTHRESHOLD = 0.020\r\n" + block},
+        {"the new ones at the end, after a last line without its line feed", "// メモ",
+         "// メモ\r\nMA_SIMONOKU = 1.37\r\nKARAFUDA = 25\r\nTHRESHOLD = 0.020\r\n"},
+        {"an empty file", "", "MA_SIMONOKU = 1.37\r\nKARAFUDA = 25\r\nTHRESHOLD = 0.020\r\n"},
+        {"a key again in the rest of a long line", "KARAFUDA=1" + x990 + "MA_SIMONOKU=3\r\n", ""},
+        {"a full last line without its line end", "THRESHOLD=0.5\r\n" + last_set, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(config, c.before);
+        for (const SettingLine& line : lines) ASSERT_TRUE(save_setting(line.key, line.value));
+        const Bytes one_by_one = read_bytes(config);
+        if (!c.after.empty()) {
+            EXPECT_EQ(one_by_one, bytes_of(c.after));
+        }
+
+        write_text(config, c.before);
+        EXPECT_TRUE(save_settings(lines));
+        EXPECT_EQ(read_bytes(config), one_by_one);
+        EXPECT_FALSE(file_exists(user_file_temporary_path(config.c_str())));
+        EXPECT_TRUE(headless_shown_boxes().empty());
+    }
+    // Nothing to save: the file is not touched, not even made.
+    ASSERT_TRUE(delete_file(config.c_str()));
+    EXPECT_TRUE(save_settings({}));
+    EXPECT_FALSE(path_exists(config.c_str()));
+    // A rewrite that fails saves none of the keys.
+    write_text(config, block);
+    ASSERT_TRUE(make_folder(user_file_temporary_path(config.c_str()).c_str()));
+    EXPECT_FALSE(save_settings(lines));
+    EXPECT_EQ(read_bytes(config), bytes_of(block));
 }
 
 TEST_F(ConfigFile, SavingASettingMakesAMissingFileAndLeavesAnUnreadableOneAlone)
