@@ -5,6 +5,7 @@
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "cards/reading_order.h"
 #include "dialogs/history_dialog.h"
@@ -27,8 +28,7 @@ static void toggle_prelude_repeat()
     bool on = !has_check_mark(COMMAND_PRELUDE_REPEAT);
     set_menu_check(COMMAND_PRELUDE_REPEAT, on);
     g_settings.joka_repeat = on ? 1 : 0;
-    if (!save_setting("JOKA_REPEAT", on ? "1" : "0"))
-        message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+    if (!save_setting("JOKA_REPEAT", on ? "1" : "0")) report_config_write_error();
 }
 
 // 初心者読み: the setting follows the item's check mark and is kept in config.txt; the next step
@@ -38,8 +38,7 @@ static void toggle_beginner_reading()
     bool on = !has_check_mark(COMMAND_BEGINNER);
     set_menu_check(COMMAND_BEGINNER, on);
     g_settings.beginner_reading = on ? 1 : 0;
-    if (!save_setting("BEGINNER_READING", on ? "1" : "0"))
-        message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+    if (!save_setting("BEGINNER_READING", on ? "1" : "0")) report_config_write_error();
 }
 
 // 使い方: the guide that comes with the program, guide.html beside it, in the player's browser.

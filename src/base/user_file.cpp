@@ -24,6 +24,8 @@ std::string user_file_temporary_path(const char* path)
     return temp;
 }
 
+void report_config_write_error() { message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK); }
+
 bool write_user_file(const char* path, const std::string& bytes)
 {
     std::string temp = user_file_temporary_path(path);

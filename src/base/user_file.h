@@ -22,6 +22,10 @@ bool write_user_file(const char* path, const std::string& bytes);
 // separator, or is empty).
 std::string user_file_temporary_path(const char* path);
 
+// Tells the player, in a box over the main window, that config.txt could not be rewritten
+// ("コンフィグファイル書き込みエラー"): the change holds in the program, the file stays as it was.
+void report_config_write_error();
+
 enum { COMPACT_LINE_MAX = 1000 };  // characters of a line from read_compact_line
 
 // The next character of a file read in text mode: CR LF comes as one line feed. EOF at the end.

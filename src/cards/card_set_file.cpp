@@ -107,9 +107,6 @@ static std::string card_set_block()
     return block;
 }
 
-// Reports a failed rewrite to the user, over the main window.
-static void report_rewrite_error(const char* text) { message_box(main_window(), text, "エラー", BOX_OK); }
-
 void save_card_sets()
 {
     // A read error half-way counts as a failed read: writing then would lose the unread lines.
@@ -118,10 +115,10 @@ void save_card_sets()
     bool read = file && read_text_file(file, old_text);
     if (file) fclose(file);
     if (!read) {
-        report_rewrite_error("コンフィグファイル読み込みエラー");
+        message_box(main_window(), "コンフィグファイル読み込みエラー", "エラー", BOX_OK);
         return;
     }
     std::string contents = lines_outside_block(old_text) + card_set_block();
     // The file is replaced in one step, so a failed rewrite leaves the old one whole.
-    if (!write_user_file(g_app_paths.config_path, contents)) report_rewrite_error("コンフィグファイル書き込みエラー");
+    if (!write_user_file(g_app_paths.config_path, contents)) report_config_write_error();
 }

@@ -4,6 +4,7 @@
 
 #include "base/main_window.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/card_sets.h"
 #include "settings/config_file.h"
 #include "settings/typed_value.h"
@@ -36,8 +37,7 @@ void choose_karafuda(int32_t count)
 {
     set_karafuda(count);
     check_item_of(karafuda_setting());
-    if (!save_setting("KARAFUDA", std::to_string(karafuda_setting())))
-        message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
+    if (!save_setting("KARAFUDA", std::to_string(karafuda_setting()))) report_config_write_error();
 }
 
 void karafuda_command(int command)
