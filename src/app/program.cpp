@@ -16,7 +16,6 @@
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/history_dialog.h"
 #include "dialogs/karafuda_dialog.h"
-#include "dialogs/reading_settings_dialog.h"
 #include "dialogs/window_host.h"
 #include "platform/platform.h"
 #include "reading/beginner_step.h"
@@ -80,8 +79,6 @@ void connect_seams()
     g_adjustment_input_refused = reading_held;
     g_title_shown = title_shown;
     g_set_changes_refused = set_changes_refusal;
-    g_try_settings = try_reading_settings;
-    g_settings_applied = settings_changed;
 }
 
 int run_program()

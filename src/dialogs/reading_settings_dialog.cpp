@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include <vector>
+
+#include "base/user_file.h"
+#include "reading/trial_reading.h"
 #include "settings/config_file.h"
 #include "settings/typed_value.h"
 
@@ -15,13 +19,6 @@ const ReadingSettingRow READING_SETTING_ROWS[READING_SETTINGS_ROWS] = {
     {"SIMONOKU_FADEOUT", "下の句のフェードアウト", "秒", 2, 0, 200, 1},
     {"THRESHOLD", "無音とみなす大きさ", "", 3, 1, 200, 1},
 };
-
-bool (*g_try_settings)(const Settings& settings);
-void (*g_settings_applied)();
-
-// The texts the edits showed when the window opened: a row whose text is still the same is left
-// as it is, even when config.txt holds its value with more decimal places than the window shows.
-static std::string g_opening_texts[READING_SETTINGS_ROWS];
 
 // 10 to the power of the row's decimals.
 static int32_t scale_of(const ReadingSettingRow& row)
@@ -91,9 +88,11 @@ static std::string refusal(const ReadingSettingRow& row)
            (detail.empty() ? "" : "(" + detail + ")") + "。";
 }
 
-// Reads every row into `settings` (the program's settings with the window's values); at the first
-// row that cannot be read, tells the player and gives false.
-static bool read_rows(WindowHandle dialog, Settings* settings)
+// Reads every row once into `settings` (the program's settings with the window's values) and
+// marks in `changed` the rows whose text is no longer the one they opened with; at the first row
+// that cannot be read, tells the player and gives false.
+static bool read_rows(WindowHandle dialog, const ReadingSettingsDialogData& data, Settings* settings,
+                      bool changed[READING_SETTINGS_ROWS])
 {
     *settings = g_settings;
     for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
@@ -101,7 +100,8 @@ static bool read_rows(WindowHandle dialog, Settings* settings)
         int32_t units = 0;
         if (!item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, &text)) text = "\x01";
         // An unchanged row keeps the setting exactly as it is.
-        if (text == g_opening_texts[i]) continue;
+        changed[i] = text != data.opening_texts[i];
+        if (!changed[i]) continue;
         if (!read_setting_value(READING_SETTING_ROWS[i], text, &units)) {
             message_box(dialog, refusal(READING_SETTING_ROWS[i]).c_str(), "エラー", BOX_OK);
             return false;
@@ -111,11 +111,11 @@ static bool read_rows(WindowHandle dialog, Settings* settings)
     return true;
 }
 
-void reading_settings_init(WindowHandle dialog)
+void reading_settings_init(WindowHandle dialog, ReadingSettingsDialogData* data)
 {
     for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
-        g_opening_texts[i] = setting_value_text(READING_SETTING_ROWS[i], units_of(g_settings, i));
-        set_item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, g_opening_texts[i].c_str());
+        data->opening_texts[i] = setting_value_text(READING_SETTING_ROWS[i], units_of(g_settings, i));
+        set_item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, data->opening_texts[i].c_str());
     }
 }
 
@@ -138,47 +138,47 @@ void reading_settings_spin(WindowHandle dialog, int spin, int delta)
     set_item_text(dialog, edit, setting_value_text(row, (int32_t)moved).c_str());
 }
 
-// OK: the changed rows become the program's settings and their lines of config.txt; a value that
-// cannot be taken keeps the window open.
-static void apply(WindowHandle dialog)
+// OK: the changed rows become the program's settings, and their lines of config.txt in one
+// rewrite, all or none; a value that cannot be taken keeps the window open.
+static void apply(WindowHandle dialog, const ReadingSettingsDialogData& data)
 {
     Settings settings;
-    if (!read_rows(dialog, &settings)) return;
-    bool changed = false, saved = true;
+    bool changed[READING_SETTINGS_ROWS];
+    if (!read_rows(dialog, data, &settings, changed)) return;
+    std::vector<SettingLine> lines;
     for (int i = 0; i < READING_SETTINGS_ROWS; i++) {
-        std::string text;
-        if (!item_text(dialog, READING_SETTINGS_FIRST_VALUE + i, &text) || text == g_opening_texts[i]) continue;
+        if (!changed[i]) continue;
         const ReadingSettingRow& row = READING_SETTING_ROWS[i];
         int32_t units = units_of(settings, i);
         set_units(g_settings, i, units);
-        changed = true;
-        if (!save_setting(row.key, setting_value_text(row, units))) saved = false;
+        lines.push_back({row.key, setting_value_text(row, units)});
     }
     end_dialog(dialog, DIALOG_OK);
-    if (!saved) message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK);
-    if (changed && g_settings_applied) g_settings_applied();
+    if (lines.empty()) return;
+    if (!save_settings(lines)) report_config_write_error();
+    settings_changed();
 }
 
 // 試す: the window's values, not yet applied, are tried by the reading.
-static void try_values(WindowHandle dialog)
+static void try_values(WindowHandle dialog, const ReadingSettingsDialogData& data)
 {
     Settings settings;
-    if (!read_rows(dialog, &settings)) return;
-    if (g_try_settings && !g_try_settings(settings))
-        message_box(dialog, "読み上げの途中では試せません。", "エラー", BOX_OK);
+    bool changed[READING_SETTINGS_ROWS];
+    if (!read_rows(dialog, data, &settings, changed)) return;
+    if (!try_reading_settings(settings)) message_box(dialog, "読み上げの途中では試せません。", "エラー", BOX_OK);
 }
 
-void reading_settings_command(WindowHandle dialog, int id, int)
+void reading_settings_command(WindowHandle dialog, const ReadingSettingsDialogData& data, int id, int)
 {
     switch (id) {
     case DIALOG_OK:
-        apply(dialog);
+        apply(dialog, data);
         break;
     case DIALOG_CANCEL:
         end_dialog(dialog, DIALOG_CANCEL);
         break;
     case READING_SETTINGS_TRY:
-        try_values(dialog);
+        try_values(dialog, data);
         break;
     }
 }

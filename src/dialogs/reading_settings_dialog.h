@@ -1,6 +1,7 @@
 // The rules of the 読み上げの設定 window (設定 menu, template 114): the timing settings a player
 // tunes, each typed or stepped with its up-down control, tried with 試す before they are applied,
-// and applied by OK at once and written into config.txt (only the lines of the changed keys).
+// and applied by OK at once and written into config.txt in one rewrite (only the lines of the
+// changed keys).
 // Cancel changes nothing. The window is modal.
 #pragma once
 
@@ -38,18 +39,21 @@ bool read_setting_value(const ReadingSettingRow& row, const std::string& text, i
 // The value as the window shows it and config.txt keeps it: "1.37", "0.5", "4000", "0.010".
 std::string setting_value_text(const ReadingSettingRow& row, int32_t units);
 
-// 試す: hands the reading the settings the window holds; false when it cannot try now (a step or
-// an export is under way). Set at start-up; null: nothing is tried.
-extern bool (*g_try_settings)(const Settings& settings);
-// After OK applied a change: the reading prepares the clips of its next step again. Set at
-// start-up; null: nothing.
-extern void (*g_settings_applied)();
+// The window's record, kept from its opening to its end.
+struct ReadingSettingsDialogData {
+    // The texts the edits showed when the window opened: a row whose text is still the same is
+    // left as it is, even when config.txt holds its value with more decimal places than the
+    // window shows.
+    std::string opening_texts[READING_SETTINGS_ROWS];
+};
 
-// Opening: each edit shows its setting's value as it is now.
-void reading_settings_init(WindowHandle dialog);
+// Opening: each edit shows its setting's value as it is now, kept in the record.
+void reading_settings_init(WindowHandle dialog, ReadingSettingsDialogData* data);
 // An up-down control was pressed: `delta` steps up (positive) or down. The row's value (or, when
 // its text cannot be read, the value it had when the window opened) moves by the steps, kept
 // inside the range.
 void reading_settings_spin(WindowHandle dialog, int spin, int delta);
-// A command of the window: OK, Cancel (Esc, the close box) and 試す.
-void reading_settings_command(WindowHandle dialog, int id, int notification);
+// A command of the window: OK, Cancel (Esc, the close box) and 試す. OK applies the changed rows
+// and writes their lines of config.txt in one rewrite (a message when it cannot be: the values
+// hold all the same); 試す hands the window's values to the reading, refused while it reads.
+void reading_settings_command(WindowHandle dialog, const ReadingSettingsDialogData& data, int id, int notification);

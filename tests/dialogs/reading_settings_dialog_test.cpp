@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "base/app_paths.h"
 #include "base/settings.h"
+#include "base/user_file.h"
 #include "cards/reading_order.h"
 #include "dialogs/reading_settings_dialog.h"
 #include "platform/headless/headless.h"
@@ -24,12 +31,14 @@
 namespace {
 
 const WindowHandle DIALOG = (WindowHandle)0x301;
+// The open window's record.
+ReadingSettingsDialogData g_window;
 enum { MA = 0, BUTTON = 1, AUTOREAD = 2, FADEIN = 3, FADEOUT = 4, THRESHOLD_ROW = 5 };
 
 int edit(int row) { return READING_SETTINGS_FIRST_VALUE + row; }
 std::string shown(int row) { return headless_item_text(DIALOG, edit(row)); }
 
-void click(int id) { reading_settings_command(DIALOG, id, 0); }
+void click(int id) { reading_settings_command(DIALOG, g_window, id, 0); }
 
 // A game of the three-card set 7, 55, 3 at the position with the test voice, config.txt as given
 // and read, and the window open.
@@ -41,7 +50,8 @@ void open_window(const char* folder, const std::string& config, int32_t position
     reset_settings();
     if (!config.empty()) load_config();
     choose_next_position();
-    reading_settings_init(DIALOG);
+    g_window = ReadingSettingsDialogData();
+    reading_settings_init(DIALOG, &g_window);
 }
 
 }  // namespace
@@ -251,4 +261,74 @@ TEST(ReadingSettings, OkPreparesTheNextStepWithTheNewValues)
     std::vector<LoudSegment> sounds = sounds_written(0);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[1].first_loud - sounds[0].last_loud, (int64_t)(2.0 * TEST_VOICE_RATE));
+}
+
+#ifndef _WIN32
+namespace {
+
+// A disk with room for `bytes` of any one file and no more, for the scope: a write beyond fails
+// as a write to a full disk does (the signal such a write raises is ignored meanwhile).
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_limit_);
+        rlimit limit = old_limit_;
+        limit.rlim_cur = bytes;
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskRoom()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_limit_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_limit_;
+    void (*old_handler_)(int);
+};
+
+}  // namespace
+#endif
+
+// Regression: OK rewrote config.txt once per changed row, so a disk with room for the first
+// rewrite but not the next saved one row and lost the others. Now the rows are written in one
+// rewrite or not at all; the values hold in the program either way, and the player is told once.
+TEST(ReadingSettings, OkThatCannotWriteConfigLeavesTheFileWholeAndTheValuesApplied)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the full disk is imitated by a file size limit of the process";
+#else
+    const std::string config = "MA_SIMONOKU = 1.0\r\n";
+    open_window("settings-full-disk", config, 1);
+    headless_type(DIALOG, edit(MA), "1.37");
+    headless_type(DIALOG, edit(BUTTON), "0.8");
+    headless_type(DIALOG, edit(AUTOREAD), "4100");
+    {
+        // Room for the file with its first row rewritten (20 bytes), not for all three (67).
+        DiskRoom room(30);
+        click(1);
+    }
+    EXPECT_TRUE(headless_dialog_ended(DIALOG));
+    EXPECT_EQ(read_bytes(g_app_paths.config_path), bytes_of(config));
+    EXPECT_FALSE(file_exists(user_file_temporary_path(g_app_paths.config_path)));
+    EXPECT_DOUBLE_EQ(g_settings.ma_simonoku, 1.37);
+    EXPECT_DOUBLE_EQ(g_settings.button_to_read, 0.8);
+    EXPECT_EQ(g_settings.default_autoread, 4100);
+    ASSERT_EQ(headless_shown_boxes().size(), 1u);
+    EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8("コンフィグファイル書き込みエラー"));
+    EXPECT_EQ(u8(headless_shown_boxes()[0].caption), u8("エラー"));
+    EXPECT_EQ(headless_shown_boxes()[0].owner, TEST_MAIN_WINDOW);
+
+    // With room again, the same values are written all at once.
+    open_window("settings-room-again", config, 1);
+    headless_type(DIALOG, edit(MA), "1.37");
+    headless_type(DIALOG, edit(BUTTON), "0.8");
+    headless_type(DIALOG, edit(AUTOREAD), "4100");
+    click(1);
+    EXPECT_EQ(read_text(g_app_paths.config_path),
+              "MA_SIMONOKU = 1.37\r\nBUTTON_TO_READ = 0.8\r\nDEFAULT_AUTOREAD = 4100\r\n");
+    EXPECT_TRUE(headless_shown_boxes().empty());
+#endif
 }
