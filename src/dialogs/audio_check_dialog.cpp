@@ -10,9 +10,7 @@
 // A button's notification code for a click.
 static const int NOTIFY_CLICKED = 0;
 
-int32_t g_audio_check_voice = -1;
-
-void audio_check_dialog_init(WindowHandle window)
+void audio_check_dialog_init(WindowHandle window, const AudioCheckDialogData& data)
 {
     list_clear(window, ITEM_CHECK_VOICE);
     for (size_t index = 0; index < g_yomite_names.size(); index++) {
@@ -20,8 +18,7 @@ void audio_check_dialog_init(WindowHandle window)
         // Each item keeps its voice's index, so that the choice names the voice whatever the list does.
         if (added >= 0) list_set_data(window, ITEM_CHECK_VOICE, added, (intptr_t)index);
     }
-    list_select(window, ITEM_CHECK_VOICE, int(g_audio_check_voice >= 0 ? g_audio_check_voice : g_current_yomite));
-    g_audio_check_voice = -1;
+    list_select(window, ITEM_CHECK_VOICE, int(data.voice >= 0 ? data.voice : g_current_yomite));
 }
 
 // A text control takes long to lay out and paint a long text (under Wine most of all), and a check

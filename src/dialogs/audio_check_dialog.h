@@ -12,12 +12,13 @@ enum {
     ITEM_CHECK_RESULT = 1203,  // multi-line edit: the errors and the summary
 };
 
-// The voice (index) the next check window chooses first, in place of the active one; -1 for the
-// active one. Taken by that window's opening.
-extern int32_t g_audio_check_voice;
-// Fills the voice list with every voice, in the order they were found, and selects the active one
-// (or g_audio_check_voice).
-void audio_check_dialog_init(WindowHandle window);
+// The window's record, filled by whoever opens it.
+struct AudioCheckDialogData {
+    int32_t voice = -1;  // the voice (index) chosen first, in place of the active one; -1: the active one
+};
+// Fills the voice list with every voice, in the order they were found, and selects the record's
+// voice (or the active one).
+void audio_check_dialog_init(WindowHandle window, const AudioCheckDialogData& data);
 // A command of the window: the start button checks the selected voice, showing both texts as they
 // grow, each at most every tenth of a second after its first showing, and both whole at the end
 // (the call returns when the check has ended); the close button ends the window.

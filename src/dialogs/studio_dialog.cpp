@@ -14,7 +14,6 @@
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/poem_table.h"
-#include "dialogs/audio_check_dialog.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/window_host.h"
 #include "reading/export.h"
@@ -412,10 +411,8 @@ static void open_if_complete(WindowHandle dialog)
         return;
     }
     const std::string question = "読手「" + name + "」の録音がそろい、読手のメニューに入りました。\r\n音声ファイルチェックをしますか？";
-    if (message_box(dialog, question.c_str(), "確認", BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES) {
-        g_audio_check_voice = index;
-        open_command_window(COMMAND_CHECK_VOICES);
-    }
+    if (message_box(dialog, question.c_str(), "確認", BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES)
+        open_audio_check_window(index);
 }
 
 // After recordings of the voice were written: the list, the format and, for a voice being made,

@@ -73,7 +73,7 @@ TEST_F(AudioCheckDialog, OpensWithEveryVoiceInOrderAndTheActiveOneChosen)
         SCOPED_TRACE(current);
         WindowHandle window = (WindowHandle)(intptr_t)(0x200 + current);  // a window opened anew
         g_current_yomite = current;
-        audio_check_dialog_init(window);
+        audio_check_dialog_init(window, AudioCheckDialogData());
 
         const HeadlessControl& list = headless_control(window, ITEM_CHECK_VOICE);
         ASSERT_EQ(list.items.size(), 3u);
@@ -84,6 +84,21 @@ TEST_F(AudioCheckDialog, OpensWithEveryVoiceInOrderAndTheActiveOneChosen)
         EXPECT_EQ(headless_control(window, ITEM_CHECK_RESULT).shown, 0);
         EXPECT_EQ(g_current_yomite, current);
     }
+}
+
+// The studio opens the window on the voice it just completed: the record's voice is chosen in
+// place of the active one, and only in the window it was given to.
+TEST_F(AudioCheckDialog, TheRecordsVoiceIsChosenInPlaceOfTheActiveOne)
+{
+    AudioCheckDialogData from_studio;
+    from_studio.voice = 2;
+    const WindowHandle studio_check = (WindowHandle)0x210, menu_check = (WindowHandle)0x211;
+    audio_check_dialog_init(studio_check, from_studio);
+    EXPECT_EQ(headless_control(studio_check, ITEM_CHECK_VOICE).selection, 2);
+    EXPECT_EQ(g_current_yomite, 1) << "the reading keeps its voice";
+    // The menu's check that follows opens on the active voice again.
+    audio_check_dialog_init(menu_check, AudioCheckDialogData());
+    EXPECT_EQ(headless_control(menu_check, ITEM_CHECK_VOICE).selection, 1);
 }
 
 // The texts are shown at the start, then as they grow at most every tenth of a second, and whole at
@@ -102,7 +117,7 @@ TEST_F(AudioCheckDialog, ACompleteVoiceShowsItsEntriesAsTheyGrowAndNoError)
         SCOPED_TRACE(c.ms_per_text);
         WindowHandle window = (WindowHandle)(intptr_t)(0x300 + c.ms_per_text);
         headless_set_tick(5000, c.ms_per_text);
-        audio_check_dialog_init(window);
+        audio_check_dialog_init(window, AudioCheckDialogData());
         audio_check_dialog_command(window, ITEM_CHECK_START, CLICKED);
         const HeadlessControl& info = headless_control(window, ITEM_CHECK_INFO);
         const HeadlessControl& result = headless_control(window, ITEM_CHECK_RESULT);
@@ -119,7 +134,7 @@ TEST_F(AudioCheckDialog, ACompleteVoiceShowsItsEntriesAsTheyGrowAndNoError)
 
 TEST_F(AudioCheckDialog, TheChosenVoiceIsCheckedAndEachPressStartsAfresh)
 {
-    audio_check_dialog_init(WINDOW);
+    audio_check_dialog_init(WINDOW, AudioCheckDialogData());
     list_select(WINDOW, ITEM_CHECK_VOICE, 0);  // the user picks the broken voice
     // Each file takes a second: every change of a text is shown.
     headless_set_tick(0, 1000);
@@ -147,7 +162,7 @@ TEST_F(AudioCheckDialog, TheChosenVoiceIsCheckedAndEachPressStartsAfresh)
 
 TEST_F(AudioCheckDialog, OnlyTheCloseCommandEndsTheWindow)
 {
-    audio_check_dialog_init(WINDOW);
+    audio_check_dialog_init(WINDOW, AudioCheckDialogData());
     // The list tells of a new choice (CBN_SELCHANGE): nothing runs.
     audio_check_dialog_command(WINDOW, ITEM_CHECK_VOICE, 1);
     EXPECT_EQ(result().shown, 0);

@@ -16,7 +16,6 @@
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
-#include "dialogs/audio_check_dialog.h"
 #include "dialogs/studio_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -325,7 +324,7 @@ TEST_F(StudioWindow, TheLastVerseMakesTheVoiceAVoiceOfTheMenuAndTheCheckIsOffere
     EXPECT_EQ(current_yomite_name(), std::string("test")) << "the reading keeps its voice";
     EXPECT_EQ(u8(headless_shown_boxes().back().caption), u8("確認"));
     EXPECT_EQ(harness_opened_windows(), std::vector<int>{COMMAND_CHECK_VOICES});
-    EXPECT_EQ(g_audio_check_voice, 1);
+    EXPECT_EQ(harness_checked_voice(), 1);
     ASSERT_EQ(control(STUDIO_VOICE).items.size(), 2u);
     EXPECT_EQ(u8(control(STUDIO_VOICE).items[1].text), "v") << "no longer a voice being made";
 }

@@ -11,6 +11,7 @@ static std::string g_window_failure, g_loop_failure;
 static bool g_window_created;
 static std::function<int()> g_loop;
 static std::vector<int> g_opened;
+static int32_t g_checked_voice = -1;
 
 static HeadlessMenuItem item(int command, const char* text)
 {
@@ -57,6 +58,7 @@ void reset_program_harness()
     g_window_created = false;
     g_loop = nullptr;
     g_opened.clear();
+    g_checked_voice = -1;
 }
 
 void harness_fail_window(const std::string& failure) { g_window_failure = failure; }
@@ -64,6 +66,7 @@ void harness_fail_loop(const std::string& failure) { g_loop_failure = failure; }
 void harness_set_loop(std::function<int()> loop) { g_loop = std::move(loop); }
 bool harness_window_created() { return g_window_created; }
 const std::vector<int>& harness_opened_windows() { return g_opened; }
+int32_t harness_checked_voice() { return g_checked_voice; }
 
 bool create_main_window(std::string* failure)
 {
@@ -86,3 +89,9 @@ bool run_message_loop(int* exit_code, std::string* failure)
 }
 
 void open_command_window(int command) { g_opened.push_back(command); }
+
+void open_audio_check_window(int32_t voice)
+{
+    g_opened.push_back(COMMAND_CHECK_VOICES);
+    g_checked_voice = voice;
+}

@@ -2,6 +2,7 @@
 // end of the program run in a test.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,3 +25,6 @@ void harness_fail_loop(const std::string& failure);
 bool harness_window_created();
 // The commands whose windows were opened, in order.
 const std::vector<int>& harness_opened_windows();
+// The voice the last voice check's window opened by open_audio_check_window chose first (-1: none
+// was opened so).
+int32_t harness_checked_voice();

@@ -12,7 +12,6 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "dialogs/adjustment_dialog.h"
-#include "dialogs/audio_check_dialog.h"
 #include "dialogs/history_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/beginner_step.h"
@@ -50,7 +49,6 @@ std::string reset_program_state(const std::string& folder)
     reset_wave_output();
     reset_sequencer();
     reset_memorisation_timer();
-    g_audio_check_voice = -1;
     g_export_running = false;
     g_export_cancel = 0;
     connect_seams();

@@ -4,7 +4,17 @@
 #include "dialogs/audio_check_dialog.h"
 #include "resources/resource.h"
 
-void run_audio_check_dialog()
+static void init(WindowHandle window, void* data) { audio_check_dialog_init(window, *(const AudioCheckDialogData*)data); }
+
+static void command(WindowHandle window, void*, int id, int notification)
 {
-    run_plain_dialog(IDD_AUDIO_CHECK, audio_check_dialog_init, audio_check_dialog_command, nullptr, g_studio_window);
+    audio_check_dialog_command(window, id, notification);
+}
+
+void run_audio_check_dialog(int32_t voice)
+{
+    static const PlainDialogRules RULES = {init, command, nullptr};
+    AudioCheckDialogData data;
+    data.voice = voice;
+    run_plain_dialog(IDD_AUDIO_CHECK, RULES, &data, g_studio_window);
 }

@@ -6,10 +6,10 @@
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/history_dialog.h"
 
-struct PlainDialogRules {
-    void (*init)(WindowHandle);
-    void (*command)(WindowHandle, int, int);
-    void (*refresh)(WindowHandle);  // the refresh message (WM_REFRESH), when the window takes one
+// What the procedure keeps with an open window: its rules and its record.
+struct PlainDialog {
+    const PlainDialogRules* rules;
+    void* data;
 };
 
 static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
@@ -17,20 +17,20 @@ static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM
     return guarded([&]() -> INT_PTR {
         switch (message) {
         case WM_INITDIALOG: {
-            auto rules = (const PlainDialogRules*)lparam;
-            SetWindowLongPtrW(dialog, GWLP_USERDATA, (LONG_PTR)rules);
-            rules->init(dialog);
+            auto opened = (const PlainDialog*)lparam;
+            SetWindowLongPtrW(dialog, GWLP_USERDATA, (LONG_PTR)opened);
+            opened->rules->init(dialog, opened->data);
             return TRUE;
         }
         case WM_COMMAND: {
-            auto rules = (const PlainDialogRules*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
-            if (rules) rules->command(dialog, LOWORD(wparam), HIWORD(wparam));
+            auto opened = (const PlainDialog*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
+            if (opened) opened->rules->command(dialog, opened->data, LOWORD(wparam), HIWORD(wparam));
             return TRUE;
         }
         case WM_REFRESH: {
-            auto rules = (const PlainDialogRules*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
-            if (!rules || !rules->refresh) return FALSE;
-            rules->refresh(dialog);
+            auto opened = (const PlainDialog*)GetWindowLongPtrW(dialog, GWLP_USERDATA);
+            if (!opened || !opened->rules->refresh) return FALSE;
+            opened->rules->refresh(dialog, opened->data);
             return TRUE;
         }
         }
@@ -38,12 +38,36 @@ static INT_PTR CALLBACK plain_dialog_procedure(HWND dialog, UINT message, WPARAM
     });
 }
 
+void run_plain_dialog(int template_id, const PlainDialogRules& rules, void* data, HWND owner)
+{
+    PlainDialog opened = {&rules, data};
+    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), owner ? owner : (HWND)main_window(),
+                    plain_dialog_procedure, (LPARAM)&opened);
+}
+
+// A window without a record: its own rules stand in the record's place.
+struct RulesWithoutRecord {
+    void (*init)(WindowHandle);
+    void (*command)(WindowHandle, int, int);
+    void (*refresh)(WindowHandle);
+};
+
+static void init_without_record(WindowHandle dialog, void* data) { ((RulesWithoutRecord*)data)->init(dialog); }
+
+static void command_without_record(WindowHandle dialog, void* data, int id, int notification)
+{
+    ((RulesWithoutRecord*)data)->command(dialog, id, notification);
+}
+
+static void refresh_without_record(WindowHandle dialog, void* data) { ((RulesWithoutRecord*)data)->refresh(dialog); }
+
 void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
                       void (*refresh)(WindowHandle), HWND owner)
 {
-    PlainDialogRules rules = {init, command, refresh};
-    DialogBoxParamW(program_instance(), MAKEINTRESOURCEW(template_id), owner ? owner : (HWND)main_window(),
-                    plain_dialog_procedure, (LPARAM)&rules);
+    RulesWithoutRecord own = {init, command, refresh};
+    const PlainDialogRules rules = {init_without_record, command_without_record,
+                                    refresh ? refresh_without_record : nullptr};
+    run_plain_dialog(template_id, rules, &own, owner);
 }
 
 bool modeless_dialog_message(MSG* message)

@@ -17,7 +17,9 @@ void run_move_dialog();        // 1002 "早送り/巻戻し(&G)"
 void run_export_dialog();      // 1003 "WAVファイルに出力(&W)"
 void run_kimariji_dialog();    // 1004, reading by kimariji
 void run_version_dialog();     // 1007 "バージョン情報(&V)"
-void run_audio_check_dialog(); // 2001 "チェック(&C)", or the studio's check of a new voice
+// 2001 "チェック(&C)", or the studio's check of a new voice: `voice` (index) is chosen first, -1
+// for the active one.
+void run_audio_check_dialog(int32_t voice);
 // 1008 "音量調整(&A)", 1009 "音程調整(&P)", 1010 "速さ調整(&S)", by AdjustmentKind.
 void open_adjustment_window(int kind);
 void open_set_editor();        // 2051 "追加/削除(&S)"
@@ -43,9 +45,17 @@ INT_PTR guarded(Handler handler)
     }
 }
 
-// Runs a modal dialog, owned by the main window (or by `owner`), whose procedure only hands its
-// opening, its commands (control id, notification code) and, when given, its refresh message to
-// the window's rules.
+// The rules of a window with a record of its inputs and outputs, each given the record.
+struct PlainDialogRules {
+    void (*init)(WindowHandle dialog, void* data);
+    void (*command)(WindowHandle dialog, void* data, int id, int notification);
+    void (*refresh)(WindowHandle dialog, void* data);  // the refresh message (WM_REFRESH); null: none
+};
+// Runs a modal dialog, owned by the main window (or by `owner`), whose procedure keeps `data` (the
+// record the caller filled and reads when this returns) from its opening and only hands its
+// opening, its commands (control id, notification code) and its refresh message to the rules.
+void run_plain_dialog(int template_id, const PlainDialogRules& rules, void* data, HWND owner = nullptr);
+// The same for a window without a record.
 void run_plain_dialog(int template_id, void (*init)(WindowHandle), void (*command)(WindowHandle, int, int),
                       void (*refresh)(WindowHandle) = nullptr, HWND owner = nullptr);
 

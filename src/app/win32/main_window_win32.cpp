@@ -143,6 +143,8 @@ bool create_main_window(std::string* failure)
     return true;
 }
 
+void open_audio_check_window(int32_t voice) { run_audio_check_dialog(voice); }
+
 void open_command_window(int command)
 {
     switch (command) {
@@ -159,7 +161,7 @@ void open_command_window(int command)
         run_version_dialog();
         break;
     case COMMAND_CHECK_VOICES:
-        run_audio_check_dialog();
+        run_audio_check_dialog(-1);
         break;
     case COMMAND_VOLUME:
     case COMMAND_PITCH:
