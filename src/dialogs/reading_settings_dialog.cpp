@@ -1,9 +1,9 @@
 #include "dialogs/reading_settings_dialog.h"
 
 #include <cstdio>
-
 #include <vector>
 
+#include "base/settings.h"
 #include "base/user_file.h"
 #include "reading/trial_reading.h"
 #include "settings/config_file.h"

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/settings.h"
 #include "platform/platform.h"
 
 enum {
