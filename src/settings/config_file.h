@@ -1,5 +1,6 @@
-// config.txt: the settings and the card sets, read once at start-up; only the card-set block is
-// ever rewritten (save_card_sets, cards/card_set_file.h).
+// config.txt: the settings and the card sets, read once at start-up; a setting changed in the
+// program rewrites only its own lines (save_setting, save_settings), the card sets only their
+// block (save_card_sets, cards/card_set_file.h).
 #pragma once
 
 #include <string>
