@@ -6,7 +6,8 @@
 #                clip from a request into a pair of clips its owner passes in
 #   base         what every floor above needs: paths, settings values, the current voice and its
 #                clip names, the main window's read button and menus and the handles of the
-#                windows open beside it, the fatal error report
+#                windows open beside it, the fatal error report, the worker thread of the
+#                long runs
 #   cards        card table, kimariji text, card sets, random numbers, reading order and position,
 #                the main window's title
 #   settings     config.txt and the per-voice adjustment tables

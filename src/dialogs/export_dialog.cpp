@@ -1,20 +1,17 @@
 // The WAV export window: checks what the player typed, hands it to the export through
 // g_export_settings and runs the export on a worker thread while the window stays responsive.
 //
-// Threads: everything here runs on the window's thread except export_thread. The worker is
-// started only after the snapshot it works from and the cleared cancel flag are written, and
-// touches nothing of this file but the outcome and the flag it leaves for the end notice; the
-// window's thread only ever sets the cancel flag meanwhile.
+// Threads: everything here runs on the window's thread except the worker's body. The worker is
+// started only after the snapshot it works from is written, and touches nothing of this file but
+// the outcome and its record; the window's thread only ever asks it to stop meanwhile.
 #include "dialogs/export_dialog.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "base/app_paths.h"
 #include "base/settings.h"
+#include "base/worker.h"
 #include "reading/export.h"
 #include "reading/sequencer.h"
 
@@ -26,23 +23,20 @@ static const char STOP_TEXT[] = "中止(&C)";
 static const char FILE_NAME[] = "\\yomi_001.wav";
 enum { GAME_DIGITS_MIN = 3 };
 
-// The worker, present from the start of an export until its end notice is taken. Held by pointer
-// and never destroyed while it runs: a fatal error on the worker ends the process with it, and a
-// joinable std::thread destroyed at the end would end it as a crash instead.
-static std::thread* g_worker;
-// What the worker works from, taken as it starts, and how it ended (written before g_worker_done
-// is set, read after it is seen).
+// The worker, present from the start of an export until its end notice is taken.
+static Worker g_worker;
+// What the worker works from, taken as it starts, and how it ended (written before the worker
+// finishes, read after that is seen).
 static ExportSnapshot g_snapshot;
 static ExportOutcome g_outcome;
-// Set by the worker just before it posts its end notice.
-static std::atomic<bool> g_worker_done{false};
 // Counts the exports started, so that a stop confirmed late cannot reach a newer export.
 static int g_export_number;
 // The stop question is open (a second press of 中止 meanwhile is ignored).
 static bool g_asking_stop;
 static std::string g_last_browsed_folder;
 
-bool export_worker_present() { return g_worker != nullptr; }
+bool export_worker_present() { return worker_present(g_worker); }
+Worker& export_worker() { return g_worker; }
 const char* last_browsed_folder() { return g_last_browsed_folder.c_str(); }
 void reset_export_dialog() { g_last_browsed_folder.clear(); }
 
@@ -178,14 +172,6 @@ static bool take_settings(WindowHandle dialog)
 
 // ---- The worker ---------------------------------------------------------------------------------
 
-// The worker's body: the export, then the end notice to the window.
-static void export_thread()
-{
-    g_outcome = run_export(g_snapshot);
-    g_worker_done = true;
-    post_refresh(g_snapshot.dialog);
-}
-
 static void show_result(int exit_code)
 {
     if (exit_code == 1)
@@ -206,15 +192,12 @@ static void start_export(WindowHandle dialog)
     set_item_text(dialog, EXPORT_START, STOP_TEXT);
     // The reading stops for the export, which replaces its order with the games it writes.
     end_reading_for_export();
-    g_export_cancel = 0;
     g_export_running = true;
     g_export_dialog = dialog;
     g_snapshot = take_export_snapshot();
-    g_worker_done = false;
     g_export_number++;
-    try {
-        g_worker = new std::thread(export_thread);
-    } catch (const std::system_error&) {
+    // The worker's body: the export; its end notice then goes to the window.
+    if (!start_worker(&g_worker, dialog, [] { g_outcome = run_export(g_snapshot, &g_worker); })) {
         // No thread to be had: nothing was exported.
         g_export_running = false;
         g_export_dialog = nullptr;
@@ -233,7 +216,7 @@ static void ask_stop()
     bool yes = message_box(main_window(), "WAV出力を中止しますか？", "確認", BOX_YESNO) == ANSWER_YES;
     g_asking_stop = false;
     // The box lets messages through: the export may have ended, and another begun, meanwhile.
-    if (yes && g_worker && number == g_export_number) g_export_cancel = 1;
+    if (yes && worker_present(g_worker) && number == g_export_number) g_worker.cancel = true;
 }
 
 // "...": the folder browser, opening where it was left.
@@ -272,13 +255,13 @@ void export_dialog_command(WindowHandle dialog, int id, int notification)
     (void)notification;
     switch (id) {
     case EXPORT_START:
-        if (g_worker)
+        if (worker_present(g_worker))
             ask_stop();
         else
             start_export(dialog);
         break;
     case EXPORT_CANCEL:
-        if (!g_worker) end_dialog(dialog, 0);
+        if (!worker_present(g_worker)) end_dialog(dialog, 0);
         break;
     case EXPORT_BROWSE:
         browse(dialog);
@@ -288,16 +271,13 @@ void export_dialog_command(WindowHandle dialog, int id, int notification)
 
 bool export_dialog_finished(WindowHandle dialog)
 {
-    if (!g_worker) return false;
+    if (!worker_present(g_worker)) return false;
     // The worker's progress, or its end notice.
-    if (!g_worker_done) {
-        show_export_progress(dialog);
+    if (!worker_finished(g_worker)) {
+        show_export_progress(dialog, &g_worker);
         return false;
     }
-    // The notice is the worker's last act: this waits only for the thread to end.
-    g_worker->join();
-    delete g_worker;
-    g_worker = nullptr;
+    join_worker(&g_worker);
     g_export_running = false;
     g_export_dialog = nullptr;
     set_item_text(dialog, EXPORT_START, START_TEXT);

@@ -5,6 +5,7 @@
 // cannot be closed while the worker runs.
 #pragma once
 
+#include "base/worker.h"
 #include "platform/platform.h"
 
 enum {
@@ -34,6 +35,9 @@ bool export_dialog_finished(WindowHandle dialog);
 
 // Whether an export started from the window has not yet been taken back by its end notice.
 bool export_worker_present();
+// The record of the window's worker: its count is the file being written (tests hold the export
+// at a file through it).
+Worker& export_worker();
 // The folder last chosen in the browser, kept until the program ends ("" until then).
 const char* last_browsed_folder();
 // Forgets the last browsed folder (tests; no worker may be present).

@@ -1,18 +1,18 @@
-// The studio window's rules. Everything here runs on the window's thread except import_thread,
-// which owns a copy of the import's plan, voice and format and touches nothing else; the window's
-// thread only sets its cancel flag meanwhile and takes its outcome after its end notice.
+// The studio window's rules. Everything here runs on the window's thread except the import's
+// worker, which owns a copy of the import's plan, voice and format and touches nothing else but
+// its record and its outcome; the window's thread only asks it to stop meanwhile and takes its
+// outcome after its end notice.
 #include "dialogs/studio_dialog.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "base/worker.h"
 #include "cards/poem_table.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/window_host.h"
@@ -49,16 +49,10 @@ struct Studio {
 };
 static Studio g_studio;
 
-// The import's worker and what it shares with the window's thread.
-struct ImportRun {
-    std::thread* thread = nullptr;
-    std::atomic<bool> cancel{false};
-    std::atomic<size_t> done{0};
-    size_t total = 0;
-    std::atomic<bool> finished{false};
-    ImportOutcome outcome;  // written by the worker before `finished`, read after it
-};
-static ImportRun g_import;
+// The import's worker (its count is the files done) and its outcome, written by the worker before
+// it finishes, read after that is seen.
+static Worker g_import;
+static ImportOutcome g_import_outcome;
 
 // Windows keeps the microphone from desktop programs unless both switches of its privacy
 // settings are on; the device then looks missing.
@@ -71,7 +65,7 @@ bool studio_available() { return !step_under_way() && !g_export_running && !memo
 
 bool studio_recording() { return g_studio.mode == STUDIO_RECORDING; }
 
-bool studio_import_present() { return g_import.thread != nullptr; }
+bool studio_import_present() { return worker_present(g_import); }
 
 static const StudioVoice* chosen_voice()
 {
@@ -459,16 +453,15 @@ static void accept_take(WindowHandle dialog)
     show_mode(dialog);
 }
 
-static void import_thread(ImportPlan plan, StudioVoice voice, PcmFormat format, bool format_known, double threshold,
-                          WindowHandle dialog)
+// The worker's body: the import, a notice to the window after each file.
+static void import_thread(const ImportPlan& plan, const StudioVoice& voice, PcmFormat format, bool format_known,
+                          double threshold, WindowHandle dialog)
 {
-    g_import.outcome = run_import(plan, voice, format, format_known, threshold, g_import.cancel,
-                                  [&](size_t done, size_t) {
-                                      g_import.done = done;
+    g_import_outcome = run_import(plan, voice, format, format_known, threshold, g_import.cancel,
+                                  [dialog](size_t done, size_t) {
+                                      count_done(&g_import, int64_t(done));
                                       post_refresh(dialog);
                                   });
-    g_import.finished = true;
-    post_refresh(dialog);
 }
 
 static void start_import(WindowHandle dialog)
@@ -504,43 +497,34 @@ static void start_import(WindowHandle dialog)
         else if (answer != ANSWER_YES) return;
     }
     stop_wave_output();
-    g_import.cancel = false;
-    g_import.done = 0;
-    g_import.total = plan.items.size();
-    g_import.finished = false;
-    g_import.outcome = ImportOutcome();
-    try {
-        g_import.thread = new std::thread(import_thread, plan, *voice, g_studio.format, g_studio.format_known,
-                                          g_settings.threshold, dialog);
-    } catch (...) {
-        g_import.thread = nullptr;
+    g_import_outcome = ImportOutcome();
+    // The worker's own copies of what it works from.
+    const StudioVoice copy = *voice;
+    const PcmFormat format = g_studio.format;
+    const bool format_known = g_studio.format_known;
+    const double threshold = g_settings.threshold;
+    if (!start_worker(&g_import, dialog, [plan, copy, format, format_known, threshold, dialog] {
+            import_thread(plan, copy, format, format_known, threshold, dialog);
+        })) {
         message_box(dialog, "取り込みを始められませんでした。", "エラー", BOX_OK | BOX_ICON_ERROR);
         return;
     }
+    g_import.total = int64_t(plan.items.size());
     g_studio.mode = STUDIO_IMPORTING;
     set_item_text(dialog, STUDIO_REPORT, "");
     show_mode(dialog);
 }
 
-// Waits for the import's worker after its end notice (or to close down).
-static void join_import()
-{
-    if (!g_import.thread) return;
-    g_import.thread->join();
-    delete g_import.thread;
-    g_import.thread = nullptr;
-}
-
 void studio_dialog_refresh(WindowHandle dialog)
 {
-    if (!g_import.thread) return;
+    if (!worker_present(g_import)) return;
     char text[64];
-    snprintf(text, sizeof text, "取り込み中 %zu / %zu", g_import.done.load(), g_import.total);
+    snprintf(text, sizeof text, "取り込み中 %zu / %zu", size_t(g_import.count), size_t(g_import.total));
     set_item_text(dialog, STUDIO_PROGRESS, text);
-    if (!g_import.finished) return;
-    join_import();
+    if (!worker_finished(g_import)) return;
+    join_worker(&g_import);
     g_studio.mode = STUDIO_IDLE;
-    const ImportOutcome& outcome = g_import.outcome;
+    const ImportOutcome& outcome = g_import_outcome;
     snprintf(text, sizeof text, "%zu個のファイルを取り込みました%s", outcome.written, outcome.cancelled ? "（中止）" : "");
     set_item_text(dialog, STUDIO_PROGRESS, text);
     std::string report;
@@ -613,7 +597,7 @@ void studio_dialog_command(WindowHandle dialog, int id, int notification)
 void reset_studio()
 {
     g_import.cancel = true;
-    join_import();
+    join_worker(&g_import);
     wave_input_stop();
     g_studio_open = false;
     g_studio = Studio();

@@ -1,14 +1,12 @@
 // The volume levelling window. Threads: everything runs on the window's thread except
-// levelling_thread, which reads and writes only the run and the flags below; the window's thread
-// touches the run again only after the worker's end notice has been taken and the worker joined.
+// levelling_thread, which reads and writes only the run, its worker record and the flag below; the
+// window's thread touches the run again only after the worker's end notice has been taken and the
+// worker joined.
 #include "dialogs/volume_levelling_dialog.h"
 
-#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "base/current_voice.h"
 #include "base/main_window.h"
@@ -20,17 +18,16 @@
 static const char STOP_TEXT[] = "中止";
 static const char CLOSE_TEXT[] = "閉じる";
 
-void (*g_levelling_progress_hook)(int measured);
-
-// The worker, held by pointer and never destroyed while it runs (as the export's).
-static std::thread* g_worker;
+// The worker: its count is the clips measured.
+static Worker g_worker;
 static LevellingRun g_run;
-static std::atomic<bool> g_cancel{false};
-static std::atomic<bool> g_done{false};
 static std::atomic<bool> g_out_of_memory{false};
-static std::atomic<int> g_measured{0};
 
-bool levelling_worker_present() { return g_worker != nullptr; }
+bool levelling_worker_present() { return worker_present(g_worker); }
+Worker& levelling_worker() { return g_worker; }
+
+// The clips measured so far.
+static int measured() { return int(g_worker.count); }
 
 static void show_count(WindowHandle dialog, const char* what, int measured)
 {
@@ -39,41 +36,34 @@ static void show_count(WindowHandle dialog, const char* what, int measured)
     set_item_text(dialog, LEVELLING_PROGRESS, text);
 }
 
+// The worker's body: the measurement, a notice to the window after each clip.
 static void levelling_thread(WindowHandle dialog)
 {
-    // The run ends early only when stopped (g_cancel) or out of memory: the end notice reads those.
+    // The run ends early only when stopped (its cancel) or out of memory: the end notice reads those.
     try {
-        measure_levelling(&g_run, g_cancel, [dialog](int measured) {
-            g_measured = measured;
-            if (g_levelling_progress_hook) g_levelling_progress_hook(measured);
+        measure_levelling(&g_run, g_worker.cancel, [dialog](int measured) {
+            count_done(&g_worker, measured);
             post_refresh(dialog);
         });
     } catch (const std::bad_alloc&) {
         g_out_of_memory = true;
     }
-    g_done = true;
-    post_refresh(dialog);
 }
 
 void volume_levelling_dialog_init(WindowHandle dialog)
 {
     // The export reads the volume table and decodes the recordings meanwhile.
-    if (g_export_running || g_worker) {
+    if (g_export_running || worker_present(g_worker)) {
         end_dialog(dialog, 0);
         return;
     }
     g_run = plan_levelling(g_current_yomite, current_voice());
-    g_cancel = false;
-    g_done = false;
     g_out_of_memory = false;
-    g_measured = 0;
     show_count(dialog, "測定中:", 0);
     show_edit_text(dialog, LEVELLING_INFO, "-- 音量測定 --\r\n");
     show_edit_text(dialog, LEVELLING_RESULT, "-- 結果 --\r\n");
     set_item_text(dialog, LEVELLING_CLOSE, STOP_TEXT);
-    try {
-        g_worker = new std::thread(levelling_thread, dialog);
-    } catch (const std::system_error&) {
+    if (!start_worker(&g_worker, dialog, [dialog] { levelling_thread(dialog); })) {
         message_box(dialog, "音量の測定を開始できませんでした。", "エラー", BOX_OK | BOX_ICON_WARNING);
         end_dialog(dialog, 0);
     }
@@ -83,20 +73,20 @@ void volume_levelling_dialog_command(WindowHandle dialog, int id, int notificati
 {
     (void)notification;
     if (id != LEVELLING_CLOSE) return;
-    if (!g_worker) {
+    if (!worker_present(g_worker)) {
         end_dialog(dialog, 0);
         return;
     }
     // The worker stops before its next clip; its end notice closes the window.
-    g_cancel = true;
-    show_count(dialog, "中止しています:", g_measured);
+    g_worker.cancel = true;
+    show_count(dialog, "中止しています:", measured());
 }
 
 // The end of a whole run: the new values, the report and the save question.
 static void finish_run(WindowHandle dialog)
 {
     set_item_text(dialog, LEVELLING_CLOSE, CLOSE_TEXT);
-    show_count(dialog, "完了:", g_measured);
+    show_count(dialog, "完了:", measured());
     AdjustmentTable& volumes = g_working_tables[Volume];
     LevellingResult outcome = level_volumes(g_run, volumes);
     show_edit_text(dialog, LEVELLING_INFO, outcome.info.c_str());
@@ -124,16 +114,13 @@ static void finish_run(WindowHandle dialog)
 
 void volume_levelling_dialog_refresh(WindowHandle dialog)
 {
-    if (!g_worker) return;
-    if (!g_done) {
-        if (!g_cancel) show_count(dialog, "測定中:", g_measured);
+    if (!worker_present(g_worker)) return;
+    if (!worker_finished(g_worker)) {
+        if (!g_worker.cancel) show_count(dialog, "測定中:", measured());
         return;
     }
-    // The end notice is the worker's last act: this waits only for the thread to end.
-    g_worker->join();
-    delete g_worker;
-    g_worker = nullptr;
-    if (g_cancel) {
+    join_worker(&g_worker);
+    if (g_worker.cancel) {
         // A stopped run changes nothing.
         end_dialog(dialog, 0);
         return;

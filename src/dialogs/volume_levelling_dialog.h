@@ -5,6 +5,7 @@
 // the report and asks whether to save them to the voice's volume file.
 #pragma once
 
+#include "base/worker.h"
 #include "platform/platform.h"
 
 enum {
@@ -26,6 +27,6 @@ void volume_levelling_dialog_refresh(WindowHandle dialog);
 
 // Whether a worker started by the window has not yet been taken back by its end notice.
 bool levelling_worker_present();
-// Called on the worker after each clip with the count measured; null in the program. Tests stop
-// a run through it at a known clip.
-extern void (*g_levelling_progress_hook)(int measured);
+// The record of the window's worker: its count is the clips measured (tests hold a run at a known
+// clip through it).
+Worker& levelling_worker();

@@ -28,18 +28,9 @@
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 
-std::atomic<int> g_export_cancel{0};
 ExportSettings g_export_settings;
 bool g_export_running = false;
 WindowHandle g_export_dialog = nullptr;
-void (*g_export_progress_hook)(int64_t counter) = nullptr;
-
-std::atomic<int64_t> g_export_progress_counter{0};
-std::atomic<int64_t> g_export_progress_total{0};
-// A progress notice is posted and not yet shown: the worker posts no other meanwhile. A file is
-// written in a few milliseconds, and a notice for each would flood the window's queue, where
-// posted messages come before the player's keys and clicks.
-static std::atomic<bool> g_progress_pending{false};
 
 enum { MAX_FILES_PER_GAME = 99, FINAL_GAP_MS = 2000 };
 
@@ -72,6 +63,7 @@ namespace {
 // One export under way: the snapshot it works from, the game being written and its own clips.
 struct ExportRun {
     const ExportSnapshot& snapshot;
+    Worker* worker;                       // the progress and the stop
     std::vector<int32_t> order;           // the game's shuffle, as yomilist.txt holds it
     int32_t in_set[CARD_COUNT + 1] = {};  // the game's cards: the chosen ones and its karafuda
     int32_t count = 0;
@@ -79,7 +71,7 @@ struct ExportRun {
     bool decode_failed = false;
     bool order_not_saved = false;  // a game's shuffle could not be written to yomilist.txt
 
-    explicit ExportRun(const ExportSnapshot& s) : snapshot(s) {}
+    ExportRun(const ExportSnapshot& s, Worker* w) : snapshot(s), worker(w) {}
     ReadingSource source() const
     {
         return ReadingSource{order, in_set, snapshot.voice, snapshot.settings, snapshot.tables};
@@ -123,25 +115,24 @@ static void start_game(ExportRun& run)
     run.count += add_karafuda(run.order, run.snapshot.karafuda, run.in_set, nullptr);
 }
 
-// Shows the number of the file being written in the export dialog's title: set at once on the
-// window's thread (an export run there by a test), asked of the window's thread from the worker.
+// Counts the file being written and shows its number in the export dialog's title: set at once on
+// the window's thread (an export run there at once), asked of the window's thread from the worker.
+// A file is written in a few milliseconds: the worker posts no notice while one waits.
 static void show_progress(const ExportRun& run, int64_t counter, int64_t total)
 {
-    if (run.snapshot.dialog) {
-        g_export_progress_counter = counter;
-        g_export_progress_total = total;
-        if (on_window_thread())
-            show_export_progress(run.snapshot.dialog);
-        else if (!g_progress_pending.exchange(true))
-            post_refresh(run.snapshot.dialog);
-    }
-    if (g_export_progress_hook) g_export_progress_hook(counter);
+    run.worker->total = total;
+    count_done(run.worker, counter);
+    if (!run.snapshot.dialog) return;
+    if (on_window_thread())
+        show_export_progress(run.snapshot.dialog, run.worker);
+    else
+        post_progress(run.worker, run.snapshot.dialog);
 }
 
-void show_export_progress(WindowHandle dialog)
+void show_export_progress(WindowHandle dialog, Worker* worker)
 {
-    g_progress_pending = false;
-    int64_t counter = g_export_progress_counter, total = g_export_progress_total;
+    progress_shown(worker);
+    int64_t counter = worker->count, total = worker->total;
     if (counter <= 0) return;
     // 64 bits: the product of a game count typed into the dialog and 99 files may pass 2^31.
     char title[64];
@@ -236,25 +227,22 @@ static int export_games(ExportRun& run)
         make_folder(folder);
         if (files <= 0) continue;
         counter++;
-        if (g_export_cancel == 1) return 0;
+        if (run.worker->cancel) return 0;
         for (int32_t k = 1; k <= files; k++) {
             show_progress(run, counter, total);
             if (!write_reading_file(run, folder, k, files, format)) return 0;
             if (k == files) break;
             // A stop takes effect between files: the file just finished stays.
             counter++;
-            if (g_export_cancel == 1) return 0;
+            if (run.worker->cancel) return 0;
         }
     }
     return 1;
 }
 
-ExportOutcome run_export(const ExportSnapshot& snapshot)
+ExportOutcome run_export(const ExportSnapshot& snapshot, Worker* worker)
 {
-    g_export_cancel = 0;
-    g_export_progress_counter = 0;
-    g_progress_pending = false;
-    ExportRun run(snapshot);
+    ExportRun run(snapshot, worker);
     ExportOutcome outcome;
     outcome.result = export_games(run);
     outcome.decode_failed = run.decode_failed;
@@ -286,7 +274,8 @@ void finish_export(const ExportOutcome& outcome)
 int export_readings()
 {
     g_export_running = true;
-    ExportOutcome outcome = run_export(take_export_snapshot());
+    Worker here;  // the run's record, on this thread
+    ExportOutcome outcome = run_export(take_export_snapshot(), &here);
     g_export_running = false;
     finish_export(outcome);
     return outcome.result;

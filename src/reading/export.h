@@ -10,6 +10,7 @@
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
+#include "base/worker.h"
 #include "cards/card_table.h"
 #include "platform/platform.h"
 #include "settings/adjustments.h"
@@ -29,15 +30,8 @@ extern ExportSettings g_export_settings;
 // the adjustment windows' input, the card set editor's OK, the levelling). Read and written on the
 // window's thread only; the worker never looks at it.
 extern bool g_export_running;
-// Set to 1 by the stop confirmation; the worker looks between files.
-extern std::atomic<int> g_export_cancel;
 // The export dialog, whose title shows the progress (null: not shown).
 extern WindowHandle g_export_dialog;
-
-// Called on the worker each time the progress title names the next file, with its number
-// counted over all games (1, 2, ...); null in the program. Tests press stop through it at a
-// known file.
-extern void (*g_export_progress_hook)(int64_t counter);
 
 // What an export works from, taken on the window's thread as it starts: the worker reads nothing
 // else of the program (but its paths, which never change).
@@ -66,9 +60,11 @@ struct ExportOutcome {
 // yominum.txt at 0), into the folders "<output folder>\<subfolder>_000", _001, ... Runs on the
 // export worker, with clips of its own; g_export_running is true meanwhile. Every return leaves
 // no file open; a file whose writing failed is deleted, a file finished before a cancel is kept.
-// The progress goes to the snapshot's window: posted as its refresh message from the worker
-// (show_export_progress shows it), set at once on the window's thread.
-ExportOutcome run_export(const ExportSnapshot& snapshot);
+// The worker record takes the progress: its count is the number of the file begun, counted over
+// all games (1, 2, ...), its total the files of all games; a stop asked in it takes effect between
+// files. The progress goes to the snapshot's window too: posted as its refresh message from the
+// worker (show_export_progress shows it), set at once on the window's thread.
+ExportOutcome run_export(const ExportSnapshot& snapshot, Worker* worker);
 // On the window's thread after the worker: when a game was begun, the reading takes the order of
 // the last one, from its start, as after a shuffle (its clips prepared anew; the player is told
 // once when yomilist.txt could not take it); when none was, the game being read stays as it was.
@@ -77,9 +73,9 @@ void finish_export(const ExportOutcome& outcome);
 // An export run at once on the calling thread, from the program's state: the snapshot, the run,
 // its end. Its result.
 int export_readings();
-// Shows the progress of the export running in the window's title ("出力中...n/total"), once a
-// file has been begun.
-void show_export_progress(WindowHandle dialog);
+// Shows the progress of the export the record runs in the window's title ("出力中...n/total"),
+// once a file has been begun.
+void show_export_progress(WindowHandle dialog, Worker* worker);
 // Writes the playable bytes of a buffer: from its start offset to its length, or from its first
 // byte when the start lies beyond the length. Nothing to write counts as success; false when a
 // write fails or the buffer is absent.

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,9 +85,9 @@ protected:
         reset_program_state("volume_levelling");
         reset_program_harness();
         use_test_voice();
-        g_levelling_progress_hook = nullptr;
+        levelling_worker().hold_after = INT64_MAX;
     }
-    void TearDown() override { g_levelling_progress_hook = nullptr; }
+    void TearDown() override { levelling_worker().hold_after = INT64_MAX; }
 
     static std::string volume_file() { return std::string(g_app_paths.base_dir) + "\\@test\\replaygain.txt"; }
     static std::string text(int item) { return headless_item_text(DIALOG, item); }
@@ -215,22 +214,14 @@ TEST_F(VolumeLevelling, AStoppedRunChangesNothing)
     remake_clip(10, 1, -20);
     AdjustmentTable before = g_working_tables[Volume];
     // The worker waits after its fifth clip until the player has pressed 中止.
-    static std::promise<void> reached, pressed;
-    reached = std::promise<void>();
-    pressed = std::promise<void>();
-    static std::shared_future<void> go;
-    go = pressed.get_future().share();
-    g_levelling_progress_hook = [](int measured) {
-        if (measured != 5) return;
-        reached.set_value();
-        go.wait();
-    };
+    levelling_worker().hold_after = 4;
     volume_levelling_dialog_init(DIALOG);
-    reached.get_future().wait();
+    for (int i = 0; i < 6000 && levelling_worker().count < 5; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(levelling_worker().count, 5);
     volume_levelling_dialog_command(DIALOG, LEVELLING_CLOSE, 0);
     EXPECT_EQ(text(LEVELLING_PROGRESS), "中止しています: 5 / 201");
     EXPECT_FALSE(headless_dialog_ended(DIALOG));
-    pressed.set_value();
+    levelling_worker().hold_after = INT64_MAX;
     run_to_end();
 
     EXPECT_TRUE(headless_dialog_ended(DIALOG));

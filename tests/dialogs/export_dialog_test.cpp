@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,38 +39,16 @@ const int64_t KAMINOKU_TAIL = frames_of_ms(100) - 1;
 // writer does, so 700 ms come out one frame short of 0.7 s.
 int64_t pause_frames(int32_t ms) { return int64_t(double(ms) / 1000 * (TEST_VOICE_RATE * 2)) / 2; }
 
-// Holds the worker at the start of one file (counted over all games) until the test lets it go,
-// so that the window's thread can act while an export certainly runs.
-struct Gate {
-    std::mutex lock;
-    std::condition_variable changed;
-    int64_t at = 0;  // 0: never hold
-    bool reached = false, released = false;
-    std::vector<bool> running_seen;  // g_export_running at each file
-} g_gate;
+// Holds the window's worker at the start of file n (counted over all games) until the test lets
+// it go, so that the window's thread can act while an export certainly runs.
+void hold_at(int64_t n) { export_worker().hold_after = n - 1; }
+void open_gate() { export_worker().hold_after = INT64_MAX; }
 
-void hold_at_gate(int64_t counter)
+// Waits until the worker stands at the start of file n (false after a minute: it never got there).
+bool worker_at(int64_t n)
 {
-    std::unique_lock<std::mutex> hold(g_gate.lock);
-    g_gate.running_seen.push_back(g_export_running);
-    if (counter != g_gate.at) return;
-    g_gate.reached = true;
-    g_gate.changed.notify_all();
-    g_gate.changed.wait(hold, [] { return g_gate.released; });
-}
-
-// Waits until the worker stands at the gate (false after a minute: the export never got there).
-bool worker_at_gate()
-{
-    std::unique_lock<std::mutex> hold(g_gate.lock);
-    return g_gate.changed.wait_for(hold, std::chrono::minutes(1), [] { return g_gate.reached; });
-}
-
-void open_gate()
-{
-    std::lock_guard<std::mutex> hold(g_gate.lock);
-    g_gate.released = true;
-    g_gate.changed.notify_all();
+    for (int i = 0; i < 6000 && export_worker().count < n; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return export_worker().count == n;
 }
 
 class ExportDialog : public ::testing::Test {
@@ -88,13 +64,7 @@ protected:
         ASSERT_TRUE(make_folder(out.c_str()));
         g_export_settings = ExportSettings();
         reset_export_dialog();
-        {
-            std::lock_guard<std::mutex> hold(g_gate.lock);
-            g_gate.at = 0;
-            g_gate.reached = g_gate.released = false;
-            g_gate.running_seen.clear();
-        }
-        g_export_progress_hook = hold_at_gate;
+        open_gate();
         use_cards(3);
         export_dialog_init(DIALOG);
     }
@@ -104,7 +74,6 @@ protected:
         // A test that failed half-way must not leave a worker behind for the next.
         open_gate();
         if (export_worker_present()) end_of_export();
-        g_export_progress_hook = nullptr;
         g_export_settings = ExportSettings();
     }
 
@@ -464,6 +433,7 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
     headless_type(DIALOG, EXPORT_PAUSE_BEFORE, "100");
     headless_type(DIALOG, EXPORT_PAUSE_AFTER, "700");
     start_timer(TIMER_AUTO_READ, 500);  // an auto-read wait left from before
+    hold_at(1);
     press(EXPORT_START);
 
     ASSERT_EQ(box_count(), 1u) << "only the question";
@@ -471,6 +441,14 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
     EXPECT_TRUE(export_worker_present());
     EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ)) << "the reading under way was ended first";
     EXPECT_EQ(std::string(g_export_settings.output_folder), out);
+    // The export is marked running while the worker stands at each file.
+    std::vector<bool> running_seen;
+    for (int64_t k = 1; k <= 3; k++) {
+        ASSERT_TRUE(worker_at(k)) << "file " << k;
+        running_seen.push_back(g_export_running);
+        hold_at(k + 1);
+    }
+    open_gate();
     end_of_export();
 
     EXPECT_EQ(button_text(), u8("開始(&O)"));
@@ -482,7 +460,7 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
     EXPECT_EQ(last_box().owner, TEST_MAIN_WINDOW);
     EXPECT_EQ(last_box().style, unsigned(BOX_OK));
     EXPECT_FALSE(headless_dialog_ended(DIALOG)) << "the window stays open";
-    EXPECT_EQ(g_gate.running_seen, std::vector<bool>(3, true));
+    EXPECT_EQ(running_seen, std::vector<bool>(3, true));
 
     EXPECT_EQ(entries_of(out), std::vector<std::string>{"HZNK_000"});
     EXPECT_EQ(entries_of(out + "\\HZNK_000"),
@@ -517,10 +495,10 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
 TEST_F(ExportDialog, AStopConfirmedDuringAFileEndsTheExportAfterIt)
 {
     use_cards(10);
-    g_gate.at = 4;
+    hold_at(4);
     choose_folder(out);
     press(EXPORT_START);
-    ASSERT_TRUE(worker_at_gate());
+    ASSERT_TRUE(worker_at(4));
 
     press(EXPORT_CANCEL);
     EXPECT_FALSE(headless_dialog_ended(DIALOG)) << "closed while the worker runs";
@@ -540,10 +518,10 @@ TEST_F(ExportDialog, AStopConfirmedDuringAFileEndsTheExportAfterIt)
     EXPECT_EQ(u8(last_box().caption), u8("確認"));
     EXPECT_EQ(last_box().owner, TEST_MAIN_WINDOW);
     EXPECT_EQ(last_box().style, unsigned(BOX_YESNO));
-    EXPECT_EQ(g_export_cancel, 0);
+    EXPECT_FALSE(export_worker().cancel);
     headless_queue_answer(ANSWER_YES);
     press(EXPORT_START);
-    EXPECT_EQ(g_export_cancel, 1);
+    EXPECT_TRUE(export_worker().cancel);
     open_gate();
     end_of_export();
 

@@ -14,6 +14,7 @@
 
 #include "base/app_paths.h"
 #include "base/settings.h"
+#include "base/worker.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -56,21 +57,11 @@ double peak(const std::vector<uint8_t>& pcm)
     return loudest / 32768.0;
 }
 
-// Relaxed on purpose: the counters pace the two threads without ordering their memory, so that
-// the thread sanitizer still sees every access of one thread to what the other touches.
-std::atomic<int> g_live_steps{0};
-std::atomic<bool> g_live_stopped{false};
-
 // The worker begins file n only once the window's thread has begun n steps, so that the steps
-// and the files interleave however fast either side is.
-void keep_pace_with_the_reading(int64_t counter)
-{
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (g_live_steps.load(std::memory_order_relaxed) < counter && !g_live_stopped.load(std::memory_order_relaxed) &&
-           std::chrono::steady_clock::now() < give_up)
-        std::this_thread::yield();
-}
-
+// and the files interleave however fast either side is: the test raises the worker's hold as it
+// begins each step. The hold is read relaxed, pacing the two threads without ordering their
+// memory, so that the thread sanitizer still sees every access of one thread to what the other
+// touches.
 std::string file_in(const std::string& out, int game, int k)
 {
     char name[40];
@@ -99,20 +90,20 @@ TEST(ExportBesideReading, TheStepsReadTheLiveGameAndTheFilesAreThoseOfAnExportAl
 
     // The export alone, then its order on disk: that of its last game.
     seed_random(31);
-    ASSERT_EQ(run_export(snapshot).result, 1);
+    Worker first;
+    ASSERT_EQ(run_export(snapshot, &first).result, 1);
     std::string order_alone = read_text(g_app_paths.order_path);
 
     // The same export on its worker, drawing the same shuffles.
     seed_random(31);
     ExportSnapshot second = snapshot;
     strcpy(second.export_settings.output_folder, beside.c_str());
-    g_live_steps = 0;
-    g_live_stopped = false;
-    g_export_progress_hook = keep_pace_with_the_reading;
+    Worker paced;
+    paced.hold_after.store(0, std::memory_order_relaxed);
     std::atomic<bool> done{false};
     ExportOutcome outcome;
     std::thread worker([&] {
-        outcome = run_export(second);
+        outcome = run_export(second, &paced);
         done.store(true, std::memory_order_relaxed);
     });
 
@@ -126,7 +117,7 @@ TEST(ExportBesideReading, TheStepsReadTheLiveGameAndTheFilesAreThoseOfAnExportAl
         int32_t position = g_reading_position;
         std::string where = "step " + std::to_string(++steps) + " from position " + std::to_string(position);
         size_t before = headless_wave_writes().size();
-        g_live_steps.fetch_add(1, std::memory_order_relaxed);
+        paced.hold_after.store(steps, std::memory_order_relaxed);
         press_read();
         std::vector<ClipId> played;
         for (size_t i = before; i < headless_wave_writes().size(); i++) {
@@ -143,9 +134,8 @@ TEST(ExportBesideReading, TheStepsReadTheLiveGameAndTheFilesAreThoseOfAnExportAl
         EXPECT_EQ(g_reading_position, position + 1) << where;
         if (::testing::Test::HasFailure()) break;
     }
-    g_live_stopped = true;
+    paced.hold_after.store(INT64_MAX, std::memory_order_relaxed);
     worker.join();
-    g_export_progress_hook = nullptr;
 
     EXPECT_EQ(outcome.result, 1);
     EXPECT_FALSE(outcome.decode_failed);

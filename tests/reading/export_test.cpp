@@ -3,6 +3,7 @@
 // a stop between files, and the failures that end an export.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/user_file.h"
+#include "base/worker.h"
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
@@ -40,16 +42,12 @@ const int64_t PAUSE = frames_of_ms(1000);  // MA_SIMONOKU, between loud frames
 // From the last loud frame of an upper verse to the first of the lower verse 2 s later.
 const int64_t FINAL_GAP = KAMINOKU_TAIL + 1 + frames_of_ms(2000) + SIMONOKU_LEAD;
 
-// Progress titles and whether the export was marked running, as the hook saw them.
-std::vector<std::string> g_titles;
-std::vector<bool> g_running_seen;
-int64_t g_stop_at = 0;  // the file during which the user confirms the stop (0: never)
-
-void record_progress(int64_t counter)
+// The progress titles the export dialog was given, in order.
+std::vector<std::string> titles()
 {
-    g_titles.push_back(u8(headless_window_text(EXPORT_DIALOG)));
-    g_running_seen.push_back(g_export_running);
-    if (counter == g_stop_at) g_export_cancel = 1;
+    std::vector<std::string> shown;
+    for (const std::string& title : headless_window_texts(EXPORT_DIALOG)) shown.push_back(u8(title));
+    return shown;
 }
 
 class Export : public ::testing::Test {
@@ -66,19 +64,12 @@ protected:
         g_export_settings = ExportSettings();
         strcpy(g_export_settings.output_folder, out.c_str());
         g_export_dialog = EXPORT_DIALOG;
-        g_export_cancel = 0;
-        g_titles.clear();
-        g_running_seen.clear();
-        g_stop_at = 0;
-        g_export_progress_hook = record_progress;
     }
 
     void TearDown() override
     {
         g_export_settings = ExportSettings();
         g_export_dialog = nullptr;
-        g_export_progress_hook = nullptr;
-        g_export_cancel = 0;
     }
 
     // Makes cards 1..n the active set.
@@ -188,8 +179,7 @@ TEST_F(Export, ThreeCardsMakeOneFilePerStepAndTheLastLowerVerseAtTheEnd)
             EXPECT_EQ(trailing_frames(pcm, segments), PAUSE - 1 + frames_of_ms(300));
         }
     }
-    EXPECT_EQ(g_titles, (std::vector<std::string>{u8("出力中...1/3"), u8("出力中...2/3"), u8("出力中...3/3")}));
-    EXPECT_EQ(g_running_seen, std::vector<bool>(3, true));
+    EXPECT_EQ(titles(), (std::vector<std::string>{u8("出力中...1/3"), u8("出力中...2/3"), u8("出力中...3/3")}));
     // The game's shuffle is the saved order, at its start.
     EXPECT_EQ(read_text(g_app_paths.position_path), "000");
     EXPECT_EQ(g_reading_position, 0);
@@ -228,8 +218,8 @@ TEST_F(Export, AllHundredCardsMake99FilesTheLastHoldingTwoStepsAndTheLastLowerVe
     EXPECT_EQ(segments[3].first_loud - segments[2].last_loud, PAUSE);
     EXPECT_EQ(segments[4].first_loud - segments[3].last_loud, FINAL_GAP);
     EXPECT_EQ(trailing_frames(pcm, segments), PAUSE - 1 + frames_of_ms(300));
-    EXPECT_EQ(g_titles.size(), 99u);
-    EXPECT_EQ(g_titles.back(), u8("出力中...99/99"));
+    EXPECT_EQ(titles().size(), 99u);
+    EXPECT_EQ(titles().back(), u8("出力中...99/99"));
 }
 
 TEST_F(Export, EachGameIsAFreshShuffleAndTheProgressCountsOverAllGames)
@@ -251,8 +241,9 @@ TEST_F(Export, EachGameIsAFreshShuffleAndTheProgressCountsOverAllGames)
     EXPECT_NE(upper_verses[0], upper_verses[1]);
     // The saved order is the last game's.
     for (int k = 1; k <= 10; k++) EXPECT_EQ(upper_verses[1][size_t(k - 1)], position_to_card(k)) << k;
-    ASSERT_EQ(g_titles.size(), 20u);
-    for (int i = 0; i < 20; i++) EXPECT_EQ(g_titles[size_t(i)], u8("出力中...") + std::to_string(i + 1) + "/20");
+    const std::vector<std::string> shown = titles();
+    ASSERT_EQ(shown.size(), 20u);
+    for (int i = 0; i < 20; i++) EXPECT_EQ(shown[size_t(i)], u8("出力中...") + std::to_string(i + 1) + "/20");
 }
 
 TEST_F(Export, PausesBeforeAndAfterEachFile)
@@ -287,7 +278,7 @@ TEST_F(Export, AnEmptySetMakesTheFoldersAndNoFile)
     EXPECT_EQ(run_export(), 1);
     EXPECT_EQ(entries_of(game_folder(0)).size(), 0u);
     EXPECT_EQ(entries_of(game_folder(1)).size(), 0u);
-    EXPECT_TRUE(g_titles.empty());
+    EXPECT_TRUE(titles().empty());
     EXPECT_EQ(headless_window_text(EXPORT_DIALOG), "");
 }
 
@@ -296,14 +287,23 @@ TEST_F(Export, AnEmptySetMakesTheFoldersAndNoFile)
 TEST_F(Export, AStopDuringAFileKeepsThatFileAndWritesNoMore)
 {
     use_cards(10);
-    g_stop_at = 5;
-    // A stop left from an earlier export does not count.
-    g_export_cancel = 1;
-    int result = export_readings();
+    // The export on a worker of its own, held at the start of file 5 while the stop is asked.
+    Worker worker;
+    worker.hold_after = 4;
+    ExportOutcome outcome;
+    std::thread run([&] { outcome = ::run_export(take_export_snapshot(), &worker); });
+    for (int i = 0; i < 6000 && worker.count < 5; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(worker.count, 5);
+    worker.cancel = true;
+    worker.hold_after = INT64_MAX;
+    run.join();
+    finish_export(outcome);
 
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(g_export_running);
-    EXPECT_EQ(g_titles.size(), 5u);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(worker.count, 5);
+    EXPECT_EQ(worker.total, 10);
+    // From the worker the title is asked of the window's thread, which shows the file begun last.
+    show_export_progress(EXPORT_DIALOG, &worker);
     EXPECT_EQ(u8(headless_window_text(EXPORT_DIALOG)), u8("出力中...5/10"));
     EXPECT_EQ(entries_of(game_folder(0)).size(), 5u);
     std::vector<ClipId> clips = clips_of(loud_segments(exported_pcm(file_path(0, 5))));
@@ -347,7 +347,7 @@ TEST_F(Export, FailsBeforeAnyFolderWhenThePreludeCannotBeDecodedOrTheFolderNameO
         write_text(g_app_paths.position_path, "006");
         EXPECT_EQ(run_export(false), 0);
         EXPECT_TRUE(entries_of(out).empty());
-        EXPECT_TRUE(g_titles.empty());
+        EXPECT_TRUE(titles().empty());
         EXPECT_FALSE(temp_wav_left());
         // Seen: the game being read went back to its start although no game was written.
         EXPECT_EQ(g_reading_order, order);
@@ -402,7 +402,7 @@ TEST_F(Export, AFileThatCannotBeCreatedEndsTheExportAndExistingFilesAreOverwritt
     std::vector<FolderEntry> in_the_way;
     EXPECT_TRUE(list_folder(file_path(0, 2).c_str(), &in_the_way));
     EXPECT_FALSE(file_exists(file_path(0, 3)));
-    EXPECT_EQ(g_titles.size(), 2u);
+    EXPECT_EQ(titles().size(), 2u);
 }
 
 TEST_F(Export, AClipThatCannotBePreparedEndsTheExportAndLeavesNoBrokenFile)

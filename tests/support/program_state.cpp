@@ -50,7 +50,6 @@ std::string reset_program_state(const std::string& folder)
     reset_sequencer();
     reset_memorisation_timer();
     g_export_running = false;
-    g_export_cancel = 0;
     connect_seams();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     g_history_window = nullptr;

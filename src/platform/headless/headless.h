@@ -42,6 +42,8 @@ std::vector<HeadlessMenuItem>& headless_menu();
 int headless_menu_redraws();
 // The last text set on a window, and on a control of a window ("" if never set).
 std::string headless_window_text(WindowHandle window);
+// Every text set on a window since the layer's reset, oldest first.
+std::vector<std::string> headless_window_texts(WindowHandle window);
 std::string headless_item_text(WindowHandle window, int item);
 // Windows sent a refresh, in order.
 const std::vector<WindowHandle>& headless_refreshes();

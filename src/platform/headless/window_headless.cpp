@@ -15,6 +15,7 @@ static WindowHandle g_main_window;
 // The thread that stands for the window's: the one that reset the layer last.
 static std::thread::id g_window_thread = std::this_thread::get_id();
 static std::map<WindowHandle, std::string> g_window_texts;
+static std::map<WindowHandle, std::vector<std::string>> g_window_text_history;
 // Window texts are also set by the export worker.
 static std::mutex g_texts_lock;
 static std::vector<WindowHandle> g_refreshes;
@@ -34,6 +35,7 @@ void headless_reset()
     {
         std::lock_guard<std::mutex> hold(g_texts_lock);
         g_window_texts.clear();
+        g_window_text_history.clear();
     }
     headless_reset_controls();
     g_refreshes.clear();
@@ -58,6 +60,7 @@ void set_window_text(WindowHandle window, const char* text)
 {
     std::lock_guard<std::mutex> hold(g_texts_lock);
     g_window_texts[window] = text ? text : "";
+    g_window_text_history[window].push_back(g_window_texts[window]);
 }
 
 void set_item_text(WindowHandle window, int item, const char* text)
@@ -75,6 +78,13 @@ std::string headless_window_text(WindowHandle window)
     std::lock_guard<std::mutex> hold(g_texts_lock);
     auto it = g_window_texts.find(window);
     return it == g_window_texts.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> headless_window_texts(WindowHandle window)
+{
+    std::lock_guard<std::mutex> hold(g_texts_lock);
+    auto it = g_window_text_history.find(window);
+    return it == g_window_text_history.end() ? std::vector<std::string>() : it->second;
 }
 
 std::string headless_item_text(WindowHandle window, int item) { return headless_control(window, item).text; }
