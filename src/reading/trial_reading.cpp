@@ -81,7 +81,7 @@ void read_again()
 bool play_studio_take(const ClipRequest& request, ClipHalf half)
 {
     stop_wave_output();
-    // The take's file has the same name every time: the clip made from the last take must go.
+    // Each 試聴 prepares its take afresh: the clip of the last take, held for nothing else, goes.
     // A take has a pair of its own: its format may differ from the voice's, and a pair opens the
     // device in the format of the clip it decoded last, which a verse of the voice kept beside the
     // take would then be played in.
