@@ -24,7 +24,7 @@ static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipH
     Voice voice = current_voice();
     ReadingSource source = {g_reading_order, g_in_set_flags, voice, settings, g_working_tables};
     ClipResult result = prepare_clip(g_trial_pair, source, position, half);
-    if (result == CLIP_DECODE_FAILED) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+    if (result == CLIP_DECODE_FAILED) report_decode_failure();
     return result == CLIP_READY;
 }
 
