@@ -1,5 +1,6 @@
 // OGG Vorbis recordings as a voice folder holds them: the input is the whole file, decoded into
-// a WAV file with the decoder's page check, then read back as a clip.
+// a WAV file with the decoder's page check, then read back as a clip; and the same bytes decoded
+// from memory, as a take heard in the studio is.
 //
 // The checksum of every whole page is rewritten before decoding: a mutated byte would otherwise
 // fail the checksum and stop at the page check, and the fuzzer would never reach the headers and
@@ -7,7 +8,8 @@
 //
 // Invariants: a failed decode leaves no partial WAV file (the old file, or none); a successful
 // one leaves a WAV file of the program's 44-byte layout and, unless the stream holds no sample,
-// in 16 bits and whole frames, that reads back and measures as a clip.
+// in 16 bits and whole frames, that reads back and measures as a clip. The decode from memory
+// succeeds exactly when the file's does, with the WAV file's format and samples.
 #include <ogg/ogg.h>
 
 #include <string>
@@ -63,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     memory_file_put(g_wav_path, OLD_WAV, sizeof OLD_WAV - 1);
 
     int decoded = decode_ogg(g_ogg_path.c_str(), g_wav_path.c_str());
+    PcmFormat in_memory;
+    std::vector<uint8_t> memory_pcm;
+    fuzz_expect(decode_ogg_memory(OggBytes{ogg.data(), ogg.size()}, &in_memory, &memory_pcm) == decoded,
+                "a decode from memory succeeds exactly when the file's does");
     std::string wav;
     bool exists = memory_file_get(g_wav_path, &wav);
     if (!decoded) {
@@ -73,10 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_expect(exists, "a decode leaves its WAV file");
     fuzz_expect(wav.size() >= 44, "the decoded WAV file has the 44-byte header");
     // A stream without a sample decodes to a header alone, which every reader takes as no clip.
-    if (wav.size() == 44) return 0;
+    if (wav.size() == 44) {
+        fuzz_expect(memory_pcm.empty(), "a stream without a sample gives none from memory either");
+        return 0;
+    }
     PcmFormat format;
     std::vector<uint8_t> pcm;
     fuzz_expect(read_wav_pcm(g_wav_path.c_str(), &format, &pcm), "the decoded WAV file reads back");
+    fuzz_expect(memory_pcm == pcm && in_memory.sample_rate == format.sample_rate && in_memory.channels == format.channels,
+                "a decode from memory gives the WAV file's format and samples");
     fuzz_expect(format.bits_per_sample == 16 && format.channels >= 1 && format.sample_rate >= 1,
                 "the decoded WAV file is 16-bit PCM of the recording's format");
     fuzz_expect(wav.size() == 44 + pcm.size(), "the decoded WAV file has the 44-byte layout");

@@ -17,9 +17,9 @@
 // second). Numbers compare exactly.
 static bool same_clip(ClipHalf half, const ClipRequest& a, const ClipRequest& b)
 {
-    bool common = a.path == b.path && a.joined_path == b.joined_path && a.repeat == b.repeat &&
-                  a.pitch == b.pitch && a.volume == b.volume && a.speed == b.speed && a.threshold == b.threshold &&
-                  a.pause == b.pause;
+    bool common = a.path == b.path && a.ogg_bytes == b.ogg_bytes && a.joined_path == b.joined_path &&
+                  a.repeat == b.repeat && a.pitch == b.pitch && a.volume == b.volume && a.speed == b.speed &&
+                  a.threshold == b.threshold && a.pause == b.pause;
     return common && (half == KAMINOKU ? a.fade_in == b.fade_in : a.fade_out == b.fade_out);
 }
 
@@ -151,18 +151,26 @@ static uint8_t* silent_block(ClipPair& pair, int32_t size, int bits)
 // Decodes the OGG file at path into pcm, replacing what it held; false on any failure.
 static bool decode_into(const char* path, DecodedPcm& pcm) { return decode_ogg_memory(path, &pcm.format, &pcm.bytes) == 1; }
 
-// Decodes first, a pause of MA_SIMONOKU in its format and second into pcm: the prelude's upper
-// and lower verse read as one recording. A first recording without a sample is a failure; a
-// second that cannot be decoded is left out. The lower verse's bytes join as they are, since a
-// voice keeps one format.
-static bool decode_joined(const char* first, const char* second, double pause_seconds, DecodedPcm& pcm,
-                          DecodedPcm& scratch)
+// Decodes the request's recording into pcm: the bytes it carries, or else its file.
+static bool decode_recording(const ClipRequest& request, DecodedPcm& pcm)
 {
-    if (!decode_into(first, pcm) || pcm.bytes.empty()) return false;
-    int64_t pause = silence_length(byte_count(1000.0 * pause_seconds), pcm.format);
+    if (request.ogg_bytes.empty()) return decode_into(request.path.c_str(), pcm);
+    OggBytes ogg = {request.ogg_bytes.data(), request.ogg_bytes.size()};
+    return decode_ogg_memory(ogg, &pcm.format, &pcm.bytes) == 1;
+}
+
+// Decodes the request's joined recording, a pause of MA_SIMONOKU in its format and its recording
+// into pcm: the prelude's upper and lower verse read as one recording. A joined recording without
+// a sample is a failure; a recording that cannot be decoded is left out. The lower verse's bytes
+// join as they are, since a voice keeps one format.
+static bool decode_joined(const ClipRequest& request, DecodedPcm& pcm, DecodedPcm& scratch)
+{
+    if (!decode_into(request.joined_path.c_str(), pcm) || pcm.bytes.empty()) return false;
+    int64_t pause = silence_length(byte_count(1000.0 * request.pause), pcm.format);
     // 16-bit silence is zero.
     pcm.bytes.resize(pcm.bytes.size() + (size_t)pause, 0);
-    if (decode_into(second, scratch)) pcm.bytes.insert(pcm.bytes.end(), scratch.bytes.begin(), scratch.bytes.end());
+    if (decode_recording(request, scratch))
+        pcm.bytes.insert(pcm.bytes.end(), scratch.bytes.begin(), scratch.bytes.end());
     // As long as a WAV file can describe it.
     return pcm.bytes.size() <= (size_t)UINT32_MAX - 36;
 }
@@ -318,11 +326,11 @@ ClipResult make_clip(ClipPair& pair, ClipHalf half, const ClipRequest& request)
     const bool repeat = request.repeat;
     bool decoded;
     if (!request.joined_path.empty())
-        decoded = decode_joined(request.joined_path.c_str(), request.path.c_str(), request.pause, pair.decoded, pair.second);
+        decoded = decode_joined(request, pair.decoded, pair.second);
     else
-        decoded = decode_into(request.path.c_str(), pair.decoded);
+        decoded = decode_recording(request, pair.decoded);
     // Without its repeat the clip is not prepared at all: never half of what was asked for.
-    if (decoded && repeat && !decode_into(request.path.c_str(), pair.repeat)) decoded = false;
+    if (decoded && repeat && !decode_recording(request, pair.repeat)) decoded = false;
     if (!decoded) return CLIP_DECODE_FAILED;
 
     PcmFormat format = pair.decoded.format;

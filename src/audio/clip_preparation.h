@@ -25,6 +25,7 @@ enum ClipHalf : int { KAMINOKU = 1, SIMONOKU = 2 };
 // Everything that decides one clip's samples.
 struct ClipRequest {
     std::string path;         // the recording ("" when it cannot be named: the decode fails)
+    std::string ogg_bytes;    // "" or the recording's OGG Vorbis bytes, read in place of path (a studio take)
     std::string joined_path;  // "" or a recording read first, with `pause` after it (the prelude's upper verse)
     bool repeat = false;      // the recording read once more after it (the prelude's lower verse, JOKA_REPEAT)
     double volume = 0, pitch = 0, speed = 0;  // dB, semitones, steps of 2^(1/12)

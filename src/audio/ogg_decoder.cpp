@@ -1,5 +1,5 @@
 // OGG Vorbis to WAV with the reference decoder library. Called once per clip that is not in
-// the caches, and once per file of an export.
+// the caches, and once per file of an export; a take heard in the studio is read from memory.
 #include "audio/ogg_decoder.h"
 
 #include <ogg/ogg.h>
@@ -7,10 +7,20 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "audio/wav_file.h"
 #include "platform/platform.h"
+
+// ---- Sources: a file, or bytes in memory --------------------------------------------------
+
+// Where the library and the page check read a recording from: the callbacks of its kind and the
+// file or memory cursor they read.
+struct OggSource {
+    ov_callbacks callbacks;
+    void* data;
+};
 
 static size_t read_callback(void* ptr, size_t size, size_t count, void* file)
 {
@@ -21,6 +31,51 @@ static int seek_callback(void* file, ogg_int64_t offset, int whence) { return fi
 
 static long tell_callback(void* file) { return (long)file_tell((FILE*)file); }
 
+// Bytes in memory read as a file is: a position that may lie past the end, where reads give
+// nothing, as fseek allows; so the library takes the same steps over both and decodes the same.
+struct MemoryCursor {
+    const uint8_t* data;
+    size_t size;
+    uint64_t at;
+};
+
+// fread over the cursor: whole items only, as many as are left up to count.
+static size_t memory_read(void* ptr, size_t size, size_t count, void* source)
+{
+    MemoryCursor* cursor = (MemoryCursor*)source;
+    if (size == 0 || cursor->at >= cursor->size) return 0;
+    size_t items = (cursor->size - size_t(cursor->at)) / size;
+    if (items > count) items = count;
+    memcpy(ptr, cursor->data + cursor->at, items * size);
+    cursor->at += items * size;
+    return items;
+}
+
+// fseek over the cursor: -1 for a position before the start or beyond 64 bits.
+static int memory_seek(void* source, ogg_int64_t offset, int whence)
+{
+    MemoryCursor* cursor = (MemoryCursor*)source;
+    int64_t from = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? int64_t(cursor->at)
+                   : whence == SEEK_END ? int64_t(cursor->size)
+                                        : -1;
+    if (from < 0 || offset < -from || offset > INT64_MAX - from) return -1;
+    cursor->at = uint64_t(from + offset);
+    return 0;
+}
+
+static long memory_tell(void* source) { return (long)((MemoryCursor*)source)->at; }
+
+// The source's read and seek, as the library calls them.
+static size_t source_read(const OggSource& source, void* buffer, size_t size)
+{
+    return source.callbacks.read_func(buffer, 1, size, source.data);
+}
+
+static bool source_rewind(const OggSource& source) { return source.callbacks.seek_func(source.data, 0, SEEK_SET) == 0; }
+
+// ---- Checks and decoding -----------------------------------------------------------------
+
 // True when the file is exactly one whole stream: its first page starts it, every page belongs
 // to it and follows the one before, and the last page ends it. The library skips a damaged page,
 // stops at a missing end and goes on into a following stream without a word, so that a
@@ -28,9 +83,9 @@ static long tell_callback(void* file) { return (long)file_tell((FILE*)file); }
 // makes the library lose memory at every open that fails. A recording is one stream, so
 // anything else is refused before the library sees it. Reading the pages costs little beside
 // decoding them.
-static bool stream_is_whole(FILE* file)
+static bool stream_is_whole(const OggSource& source)
 {
-    if (file_seek(file, 0, SEEK_SET) != 0) return false;
+    if (!source_rewind(source)) return false;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     ogg_page page;
@@ -69,7 +124,7 @@ static bool stream_is_whole(FILE* file)
             whole = false;
             break;
         }
-        size_t got = fread(buffer, 1, 1 << 16, file);
+        size_t got = source_read(source, buffer, 1 << 16);
         if (got == 0) break;
         ogg_sync_wrote(&sync, long(got));
     }
@@ -125,27 +180,38 @@ static bool decode_stream(OggVorbis_File* vf, const PcmSink& sink)
     return frames == ov_pcm_total(vf, -1);
 }
 
-// Opens the recording at ogg_path as one whole Vorbis stream and hands it to decode; false when
-// it cannot be opened, or what decode gives.
+// Opens the source as one whole Vorbis stream and hands it to decode; false when it cannot be
+// opened, or what decode gives.
+template <typename Decode>
+static bool with_source(const OggSource& source, Decode decode)
+{
+    if (!stream_is_whole(source) || !source_rewind(source)) return false;
+    OggVorbis_File vf;
+    if (ov_open_callbacks(source.data, &vf, nullptr, 0, source.callbacks) != 0) return false;
+    bool ok = decode(&vf);
+    ov_clear(&vf);  // the callbacks have no close: the source is the caller's to close
+    return ok;
+}
+
+// with_source over the recording at ogg_path.
 template <typename Decode>
 static bool with_stream(const char* ogg_path, Decode decode)
 {
     FILE* in = open_file(ogg_path, "rb");
     if (!in) return false;
-    if (!stream_is_whole(in) || file_seek(in, 0, SEEK_SET) != 0) {
-        fclose(in);
-        return false;
-    }
-    OggVorbis_File vf;
-    ov_callbacks callbacks = {read_callback, seek_callback, nullptr, tell_callback};
-    if (ov_open_callbacks(in, &vf, nullptr, 0, callbacks) != 0) {
-        fclose(in);
-        return false;
-    }
-    bool ok = decode(&vf);
-    ov_clear(&vf);  // the callbacks have no close: the file is ours to close
+    OggSource source = {{read_callback, seek_callback, nullptr, tell_callback}, in};
+    bool ok = with_source(source, decode);
     fclose(in);
     return ok;
+}
+
+// with_source over a recording held in memory.
+template <typename Decode>
+static bool with_bytes(OggBytes ogg, Decode decode)
+{
+    MemoryCursor cursor = {(const uint8_t*)ogg.data, ogg.data ? ogg.size : 0, 0};
+    OggSource source = {{memory_read, memory_seek, nullptr, memory_tell}, &cursor};
+    return with_source(source, decode);
 }
 
 int ogg_format(const char* ogg_path, PcmFormat* format)
@@ -190,20 +256,34 @@ int decode_ogg(const char* ogg_path, const char* wav_path)
     return ok ? 1 : 0;
 }
 
-int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8_t>* pcm)
+int decode_ogg_pcm(OggBytes ogg, const PcmSink& sink)
+{
+    return with_bytes(ogg, [&](OggVorbis_File* vf) { return decode_stream(vf, sink); }) ? 1 : 0;
+}
+
+// A sink that appends the PCM to pcm (emptied first, its capacity kept) and notes the format.
+static PcmSink memory_sink(PcmFormat* format, std::vector<uint8_t>* pcm)
 {
     pcm->clear();
-    size_t frame_bytes = 0;
     PcmSink sink;
-    sink.begin = [&](const PcmFormat& decoded) {
+    sink.begin = [format](const PcmFormat& decoded) {
         *format = decoded;
-        frame_bytes = sizeof(int16_t) * size_t(decoded.channels);
         return true;
     };
-    sink.block = [&](const int16_t* samples, size_t frames) {
+    sink.block = [format, pcm](const int16_t* samples, size_t frames) {
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(samples);
-        pcm->insert(pcm->end(), bytes, bytes + frames * frame_bytes);
+        pcm->insert(pcm->end(), bytes, bytes + frames * sizeof(int16_t) * size_t(format->channels));
         return true;
     };
-    return decode_ogg_pcm(ogg_path, sink);
+    return sink;
+}
+
+int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8_t>* pcm)
+{
+    return decode_ogg_pcm(ogg_path, memory_sink(format, pcm));
+}
+
+int decode_ogg_memory(OggBytes ogg, PcmFormat* format, std::vector<uint8_t>* pcm)
+{
+    return decode_ogg_pcm(ogg, memory_sink(format, pcm));
 }

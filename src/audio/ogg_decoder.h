@@ -1,4 +1,5 @@
-// Decoding of the OGG Vorbis recordings into WAV files, or into memory block by block.
+// Decoding of the OGG Vorbis recordings, read from their files or held in memory, into WAV files
+// or into memory block by block.
 #pragma once
 
 #include <cstddef>
@@ -36,3 +37,18 @@ int decode_ogg_memory(const char* ogg_path, PcmFormat* format, std::vector<uint8
 // The format a decode of the OGG Vorbis file at ogg_path gives (16 bits, its rate and channels),
 // without decoding it: 1, or 0 for a file decode_ogg would refuse at its start.
 int ogg_format(const char* ogg_path, PcmFormat* format);
+
+// An OGG Vorbis recording held in memory (a take the studio encoded): size bytes at data, which
+// stay the caller's and must outlive the decode.
+struct OggBytes {
+    const void* data = nullptr;
+    size_t size = 0;
+};
+
+// decode_ogg_pcm of a recording held in memory: the checks and the samples of a decode of a file
+// holding those bytes.
+int decode_ogg_pcm(OggBytes ogg, const PcmSink& sink);
+
+// decode_ogg_memory of a recording held in memory: the format and the PCM bytes a decode of a
+// file holding those bytes gives. 1 on success, 0 on any failure.
+int decode_ogg_memory(OggBytes ogg, PcmFormat* format, std::vector<uint8_t>* pcm);

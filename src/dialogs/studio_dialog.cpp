@@ -6,12 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "audio/take.h"
-#include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
-#include "base/user_file.h"
 #include "base/worker.h"
 #include "cards/poem_table.h"
 #include "dialogs/export_dialog.h"
@@ -27,9 +26,6 @@
 #include "voices/studio.h"
 #include "voices/voice_import.h"
 #include "voices/voices.h"
-
-// The take's file for 試聴, beside the executable; it lives only while the take is prepared.
-static const char TAKE_FILE[] = "hinarekota_take.ogg";
 
 enum StudioMode { STUDIO_IDLE, STUDIO_RECORDING, STUDIO_REVIEW, STUDIO_IMPORTING };
 
@@ -335,8 +331,8 @@ void studio_dialog_tick(WindowHandle dialog)
 
 // The request a verse of the chosen voice is prepared with, as the reading would prepare it: the
 // working tables for the active voice, its files for another, none for a voice being made; no
-// pause after a lower verse, which plays alone.
-static ClipRequest take_request(const StudioVoice& voice, StudioVerse verse, const std::string& path)
+// pause after a lower verse, which plays alone. The take's OGG bytes go in the request.
+static ClipRequest take_request(const StudioVoice& voice, StudioVerse verse, std::string ogg_bytes)
 {
     AdjustmentTable files[ADJUSTMENT_KINDS];  // empty tables hold no adjustment
     const bool active = !voice.workshop && voice.name == current_yomite_name();
@@ -345,28 +341,23 @@ static ClipRequest take_request(const StudioVoice& voice, StudioVerse verse, con
             load_voice_adjustments(voice.name.c_str(), ADJUSTMENT_FILE_NAMES[kind], files[kind], 0.0);
     ClipRequest request = verse_clip_request(verse.card, verse.half == 1 ? KAMINOKU : SIMONOKU, g_settings,
                                              active ? g_working_tables : files);
-    request.path = path;
+    request.ogg_bytes = std::move(ogg_bytes);
     request.pause = 0;
     return request;
 }
 
-// 試聴: the take, trimmed and encoded as 採用 would write it, prepared and played as the reading
-// would play the verse.
-static void preview_take(WindowHandle dialog)
+// 試聴: the take, trimmed and encoded as 採用 would write it, prepared from memory and played as
+// the reading would play the verse. Nothing is written, so a program folder the user cannot write
+// does not keep the take from being heard.
+static void preview_take()
 {
     const StudioVoice* voice = chosen_voice();
     std::string bytes;
     const size_t frames = g_studio.take.size() / size_t(g_studio.format.channels);
     if (!voice || encode_take(g_studio.format, g_studio.take.data(), frames, g_settings.threshold, &bytes) != TAKE_WRITTEN)
         return;
-    const std::string path = std::string(g_app_paths.base_dir) + "\\" + TAKE_FILE;
-    if (!write_user_file(path.c_str(), bytes)) {
-        message_box(dialog, "試聴のためのファイルを書き込めませんでした。", "エラー", BOX_OK | BOX_ICON_ERROR);
-        return;
-    }
     const StudioVerse verse = studio_verse(g_studio.verse);
-    play_studio_take(take_request(*voice, verse, path), verse.half == 1 ? KAMINOKU : SIMONOKU);
-    delete_file(path.c_str());
+    play_studio_take(take_request(*voice, verse, std::move(bytes)), verse.half == 1 ? KAMINOKU : SIMONOKU);
 }
 
 // The message for a complete new voice whose folder could not become the voice's.
@@ -571,7 +562,7 @@ void studio_dialog_command(WindowHandle dialog, int id, int notification)
         else if (g_studio.mode == STUDIO_RECORDING) stop_take(dialog);
         break;
     case STUDIO_PREVIEW:
-        if (g_studio.mode == STUDIO_REVIEW) preview_take(dialog);
+        if (g_studio.mode == STUDIO_REVIEW) preview_take();
         break;
     case STUDIO_ACCEPT:
         if (g_studio.mode == STUDIO_REVIEW) accept_take(dialog);

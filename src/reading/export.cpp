@@ -268,7 +268,7 @@ void finish_export(const ExportOutcome& outcome)
         // Once for the whole export, not once a game.
         if (outcome.order_not_saved) message_box(main_window(), ORDER_NOT_SAVED, "エラー", BOX_OK);
     }
-    if (outcome.decode_failed) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+    if (outcome.decode_failed) report_decode_failure();
 }
 
 int export_readings()

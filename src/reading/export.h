@@ -68,7 +68,7 @@ ExportOutcome run_export(const ExportSnapshot& snapshot, Worker* worker);
 // On the window's thread after the worker: when a game was begun, the reading takes the order of
 // the last one, from its start, as after a shuffle (its clips prepared anew; the player is told
 // once when yomilist.txt could not take it); when none was, the game being read stays as it was.
-// A recording that could not be decoded is reported ("oggファイルの読み込み失敗").
+// A recording that could not be decoded is reported (report_decode_failure).
 void finish_export(const ExportOutcome& outcome);
 // An export run at once on the calling thread, from the program's state: the snapshot, the run,
 // its end. Its result.

@@ -69,6 +69,7 @@ void prepare_clip(ClipPair& pair, int32_t position, ClipHalf half)
 {
     Voice voice = current_voice();
     ReadingSource source = {g_reading_order, g_in_set_flags, voice, g_settings, g_working_tables};
-    if (prepare_clip(pair, source, position, half) == CLIP_DECODE_FAILED)
-        message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+    if (prepare_clip(pair, source, position, half) == CLIP_DECODE_FAILED) report_decode_failure();
 }
+
+void report_decode_failure() { message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK); }

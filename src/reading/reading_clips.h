@@ -40,5 +40,9 @@ ClipRequest clip_request(int32_t position, ClipHalf half);
 // Prepares the half of the card at the reading position into the pair; position -1 releases it.
 ClipResult prepare_clip(ClipPair& pair, const ReadingSource& source, int32_t position, ClipHalf half);
 // The same as the program stands now; a recording that cannot be decoded is reported
-// ("oggファイルの読み込み失敗") and leaves the buffer absent.
+// (report_decode_failure) and leaves the buffer absent.
 void prepare_clip(ClipPair& pair, int32_t position, ClipHalf half);
+
+// Tells the player, over the main window, that a recording could not be decoded
+// ("oggファイルの読み込み失敗"): the one message of a step, a try, もう一度 and an export alike.
+void report_decode_failure();

@@ -24,7 +24,7 @@ static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipH
     Voice voice = current_voice();
     ReadingSource source = {g_reading_order, g_in_set_flags, voice, settings, g_working_tables};
     ClipResult result = prepare_clip(g_trial_pair, source, position, half);
-    if (result == CLIP_DECODE_FAILED) message_box(main_window(), "oggファイルの読み込み失敗", "", BOX_OK);
+    if (result == CLIP_DECODE_FAILED) report_decode_failure();
     return result == CLIP_READY;
 }
 
@@ -81,7 +81,7 @@ void read_again()
 bool play_studio_take(const ClipRequest& request, ClipHalf half)
 {
     stop_wave_output();
-    // The take's file has the same name every time: the clip made from the last take must go.
+    // Each 試聴 prepares its take afresh: the clip of the last take, held for nothing else, goes.
     // A take has a pair of its own: its format may differ from the voice's, and a pair opens the
     // device in the format of the clip it decoded last, which a verse of the voice kept beside the
     // take would then be played in.

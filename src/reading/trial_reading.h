@@ -32,8 +32,8 @@ bool read_again_available();
 // when read_again_available is false.
 void read_again();
 
-// 試聴 of the studio: prepares the recording of the request (a take, written to a file of its own)
-// as the half it is to be, and plays it alone: an upper verse with its fade-in, a lower verse
+// 試聴 of the studio: prepares the recording of the request (a take, its OGG bytes carried in the
+// request) as the half it is to be, and plays it alone: an upper verse with its fade-in, a lower verse
 // with its fade-out. Whatever plays is stopped first. false when it cannot be prepared (nothing
 // plays then).
 bool play_studio_take(const ClipRequest& request, ClipHalf half);

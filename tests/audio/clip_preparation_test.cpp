@@ -190,6 +190,35 @@ TEST(ClipPreparation, TheCacheHitsOnlyForTheSameFileAndAdjustmentsWhileTheBuffer
     EXPECT_EQ(g_live_pair.device_format.sample_rate, 22050);
 }
 
+// A request may carry its recording's bytes (a studio take) in place of its file: the clip is the
+// file's to the byte, and the bytes of another recording are prepared afresh, never taken for the
+// clip prepared before.
+TEST(ClipPreparation, ARecordingCarriedAsBytesIsPreparedAsItsFileAndCachedByItsBytes)
+{
+    start("bytes");
+    auto bytes_of_file = [](const std::string& path) {
+        Bytes bytes = read_bytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const ClipRequest from_file = clip_request(1, KAMINOKU);
+    ClipRequest carried = from_file;
+    carried.path = "";
+    carried.ogg_bytes = bytes_of_file(from_file.path);
+    ClipPair by_file, by_bytes;
+    ASSERT_EQ(make_clip(by_file, KAMINOKU, from_file), CLIP_READY);
+    ASSERT_EQ(make_clip(by_bytes, KAMINOKU, carried), CLIP_READY);
+    EXPECT_TRUE(played(by_bytes.kaminoku) == played(by_file.kaminoku));
+    EXPECT_EQ(by_bytes.kaminoku_lead, by_file.kaminoku_lead);
+    EXPECT_EQ(identify_clip(by_bytes.kaminoku.data, (size_t)by_bytes.kaminoku.length).card, 5);
+
+    carried.ogg_bytes = bytes_of_file(clip_request(2, KAMINOKU).path);
+    ASSERT_EQ(make_clip(by_bytes, KAMINOKU, carried), CLIP_READY);
+    EXPECT_EQ(identify_clip(by_bytes.kaminoku.data, (size_t)by_bytes.kaminoku.length).card, 17);
+    carried.ogg_bytes = "not a recording";
+    EXPECT_EQ(make_clip(by_bytes, KAMINOKU, carried), CLIP_DECODE_FAILED);
+    EXPECT_EQ(by_bytes.kaminoku.data, nullptr);
+}
+
 // Whatever else prepares clips (an export, a try of the settings) does so into a pair of its own:
 // the reading's clips, lead, caches and device format stay exactly as they were.
 TEST(ClipPreparation, APairOfItsOwnLeavesTheReadingsClipsAlone)

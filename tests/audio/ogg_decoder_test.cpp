@@ -224,3 +224,56 @@ TEST(DecodeOgg, BytesAfterTheEndOfTheStreamAreHarmless)
     EXPECT_EQ(decode_ogg(in.c_str(), out.c_str()), 1);
     EXPECT_TRUE(file_exists(out));
 }
+
+// A take heard in the studio is decoded from the bytes in memory. For any bytes, the memory path
+// must give what a decode of a file holding them gives: the same samples in the same format from
+// a good recording (the library seeks to the end and back to measure the stream, which the
+// memory's cursor must answer as a file does), and a refusal of everything the file's checks refuse.
+TEST(DecodeOgg, BytesInMemoryDecodeAsTheFileOfThoseBytes)
+{
+    PcmFormat mono, stereo{16, 32000, 2};
+    std::vector<int32_t> left = sine(300, 12000, 32000, 16000), both;
+    for (int32_t s : left) {
+        both.push_back(s);
+        both.push_back(-s / 2);
+    }
+    std::string a = scratch_path("memory-mono.ogg"), b = scratch_path("memory-stereo.ogg");
+    ASSERT_TRUE(encode_ogg(a, mono, pcm16(sine(440, 12000, 22050, 30000))));
+    ASSERT_TRUE(encode_ogg(b, stereo, pcm16(both)));
+    const Bytes good = read_bytes(a), two_channels = read_bytes(b);
+    Bytes tagged = good, damaged = good, two_streams = good;
+    for (const char* c = "TAG trailing bytes"; *c; ++c) tagged.push_back(uint8_t(*c));
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 200; ++i) damaged[i] ^= 0x5A;
+    two_streams.insert(two_streams.end(), two_channels.begin(), two_channels.end());
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int decoded;
+    } cases[] = {
+        {"mono", good, 1},
+        {"stereo", two_channels, 1},
+        {"bytes after the end", tagged, 1},
+        {"the reference tool's fixture", read_bytes(fixture_path("tone.ogg")), 1},
+        {"empty", {}, 0},
+        {"cut in half", Bytes(good.begin(), good.begin() + (std::ptrdiff_t)good.size() / 2), 0},
+        {"last byte missing", Bytes(good.begin(), good.end() - 1), 0},
+        {"damaged inside", damaged, 0},
+        {"two whole streams", two_streams, 0},
+        {"a WAV file", make_wav({16, 22050, 1}, Bytes(4000, 1)), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = scratch_path("memory-same.ogg");
+        write_bytes(path, c.bytes);
+        PcmFormat from_file, from_memory;
+        std::vector<uint8_t> file_pcm, memory_pcm(100, 7);  // what it held before goes
+        ASSERT_EQ(decode_ogg_memory(path.c_str(), &from_file, &file_pcm), c.decoded);
+        EXPECT_EQ(decode_ogg_memory(OggBytes{c.bytes.data(), c.bytes.size()}, &from_memory, &memory_pcm), c.decoded);
+        if (!c.decoded) continue;
+        EXPECT_GT(file_pcm.size(), 10000u);
+        EXPECT_EQ(from_memory.sample_rate, from_file.sample_rate);
+        EXPECT_EQ(from_memory.channels, from_file.channels);
+        EXPECT_EQ(from_memory.bits_per_sample, 16);
+        EXPECT_TRUE(memory_pcm == file_pcm) << memory_pcm.size() << " bytes from memory, " << file_pcm.size() << " from the file";
+    }
+}

@@ -16,11 +16,14 @@
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
+#include "base/settings.h"
+#include "base/user_file.h"
 #include "dialogs/studio_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_clips.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
@@ -403,6 +406,45 @@ TEST_F(StudioWindow, PreviewPlaysTheTakeAloneAsTheReadingWouldAndLeavesNoFile)
     play_wave_to_end();
     EXPECT_EQ(g_playback_state, Idle);
     EXPECT_FALSE(wave_device_is_open());
+}
+
+// The program's folder may be one the user cannot write (a program put under Program Files).
+// Regression: 試聴 wrote the take beside the program to decode it back, and there it only said
+// that it could not. Folders stand where that file and its temporary would go, so that a write
+// fails: the take is still heard, nothing is said or left in the folder, and what plays is what
+// the reading prepares from the take once it is accepted.
+TEST_F(StudioWindow, PreviewNeedsNoWritableProgramFolderAndPlaysWhatTheAcceptedTakeWillBe)
+{
+    const std::string in_the_way = base + "\\hinarekota_take.ogg";
+    for (const std::string& folder : {in_the_way, user_file_temporary_path(in_the_way.c_str())})
+        ASSERT_TRUE(make_folder(folder.c_str()));
+    studio_dialog_init(DIALOG);
+    new_voice("v");
+    ASSERT_EQ(control(STUDIO_VERSES).selection, 1) << "the prelude's lower verse";
+    record(spoken(44100, 0.5, 0.5, 0.5));
+    std::vector<FolderEntry> before, after;
+    ASSERT_TRUE(list_folder(base.c_str(), &before));
+    const size_t boxes = headless_shown_boxes().size();
+    press(STUDIO_PREVIEW);
+    EXPECT_EQ(headless_shown_boxes().size(), boxes);
+    EXPECT_EQ(g_playback_state, StudioTake);
+    ASSERT_EQ(headless_wave_writes().size(), 1u);
+    ASSERT_TRUE(list_folder(base.c_str(), &after));
+    EXPECT_EQ(after.size(), before.size());
+    const std::vector<uint8_t> played = headless_wave_writes()[0].bytes;
+    play_wave_to_end();
+
+    press(STUDIO_ACCEPT);
+    const AdjustmentTable none[ADJUSTMENT_KINDS];  // a voice being made has no adjustments
+    ClipRequest request = verse_clip_request(0, SIMONOKU, g_settings, none);
+    request.path = studio_clip_path(StudioVoice{"v", "v", true}, 1);
+    request.pause = 0;
+    ClipPair pair;
+    ASSERT_EQ(make_clip(pair, SIMONOKU, request), CLIP_READY);
+    const ClipBuffer& clip = pair.simonoku;
+    ASSERT_GT(clip.length, clip.start);
+    EXPECT_TRUE(played == std::vector<uint8_t>(clip.data + clip.start, clip.data + clip.length))
+        << played.size() << " bytes played, " << clip.length - clip.start << " prepared from the file";
 }
 
 TEST_F(StudioWindow, AnImportRunsOnItsWorkerAndReportsWhatItLeftOut)

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
@@ -63,6 +64,28 @@ TEST(ReadAgain, ReadsTheUpperVerseOfTheCardReadLastAndTheGameGoesOn)
     EXPECT_EQ(describe(clips_written(writes)), describe(std::vector<ClipId>{{55, 2}, {3, 1}}));
     play_wave_to_end();
     EXPECT_EQ(g_reading_position, 3);
+}
+
+// A recording that cannot be decoded stops もう一度 and 試す with the message a step gives, over
+// the main window, and nothing plays.
+TEST(ReadAgain, ARecordingThatCannotBeDecodedIsToldAsInAStepAndNothingPlays)
+{
+    for (bool trying : {false, true}) {
+        SCOPED_TRACE(trying ? "try" : "read again");
+        read_up_to("read-again-undecodable", 2);
+        write_text(clip_request(2, KAMINOKU).path, "not a recording");
+        const size_t writes = headless_wave_writes().size();
+        if (trying) EXPECT_TRUE(try_reading_settings(g_settings));
+        else read_again();
+        ASSERT_EQ(headless_shown_boxes().size(), 1u);
+        const ShownBox& box = headless_shown_boxes()[0];
+        EXPECT_EQ(u8(box.text), u8("oggファイルの読み込み失敗"));
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.style, unsigned(BOX_OK));
+        EXPECT_EQ(box.owner, main_window());
+        EXPECT_EQ(headless_wave_writes().size(), writes);
+        EXPECT_EQ(g_playback_state, Idle);
+    }
 }
 
 TEST(ReadAgain, NothingAtTheStartDuringAStepOrTheMemorisationTime)
