@@ -12,8 +12,6 @@
 // loop), which it has then told the user in a box and on the standard error.
 int run_program();
 
-// Connects the seams through which the windows of the lower floors reach the reading: the
-// adjustment windows' preview and their refusal during an export, the title's refresh of the
-// adjustment windows, the card set editor's refusal during an export, the reading settings
-// window's 試す and OK; the 読んだ札 window's refresh with the title. Done first at start-up.
+// Connects the seams through which the reading settings window's 試す and OK reach the reading.
+// Done first at start-up.
 void connect_seams();

@@ -17,17 +17,6 @@
 #include "platform/platform.h"
 #include "settings/adjustments.h"
 
-// The preview buttons: plays the lower verse (simonoku true) or the upper verse of the pair the
-// reading is about to play, as the tables are now. Set at start-up to the reading's preview; null
-// plays nothing.
-extern void (*g_press_preview)(bool simonoku);
-// True while the windows act on nothing (an export runs). Set at start-up; null: never.
-extern bool (*g_adjustment_input_refused)();
-
-// Asks each open window to refresh, in the order volume, pitch, speed (after the title changed:
-// the pair the reading is about to play may be another).
-void refresh_adjustment_windows();
-
 enum {
     ADJUST_SAVE = 1,              // "保存"
     ADJUST_CLOSE = 2,             // "終了" (also Esc and the close box)

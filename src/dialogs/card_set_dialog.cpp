@@ -12,9 +12,10 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
+#include "reading/export.h"
+#include "reading/sequencer.h"
 
 WindowHandle g_set_editor;
-const char* (*g_set_changes_refused)();
 std::vector<Fudaset> g_edit_sets;
 int32_t g_edit_selection = -1;
 int32_t g_edit_default_index = 0;
@@ -277,6 +278,15 @@ static void close_editor(WindowHandle dialog)
     destroy_window(dialog);
 }
 
+// Why OK may not change the sets now, or null when it may.
+static const char* set_changes_refusal()
+{
+    if (g_export_running)
+        return "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．";
+    if (g_studio_open) return "録音の画面を開いているあいだは札セットを変更できません．\r\n録音の画面を閉じてからOKを押してください．";
+    return nullptr;
+}
+
 // OK: the working copy becomes the program's sets and default, the menu is rebuilt (making the
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
@@ -284,7 +294,7 @@ static void accept_sets(WindowHandle dialog)
     // A running export leaves the reading its own order of the cards it took when it ends, and
     // the studio holds the reading while it is open; the editor stays open so that OK can be
     // pressed again then.
-    const char* refused = g_set_changes_refused ? g_set_changes_refused() : nullptr;
+    const char* refused = set_changes_refusal();
     if (refused) {
         message_box(dialog, refused, "エラー", BOX_OK);
         return;
