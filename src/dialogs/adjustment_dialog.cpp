@@ -12,13 +12,13 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "reading/preview.h"
-#include "reading/sequencer.h"
+#include "reading/reading_activity.h"
 
 static_assert((int)ADJUSTMENT_WINDOWS == (int)ADJUSTMENT_KINDS, "one open window per kind");
 
 // Whether the windows act on nothing now. They are modeless and stay usable under the modal
 // export and studio windows.
-static bool input_refused() { return reading_held(); }
+static bool input_refused() { return !activity_allows(ACT_ADJUSTMENT_INPUT); }
 
 // What differs between the three kinds.
 struct AdjustmentKindSettings {

@@ -9,9 +9,10 @@
 // the saved copy, taken when the window opens and after each save, tells whether closing would
 // lose anything.
 //
-// While an export runs, the windows act on nothing: after the per-kind part of their opening
-// every call here returns at once, so no value changes and no preview starts while the player
-// waits for an export that took the tables as they were when it started.
+// While an export runs or the studio is open, the windows act on nothing: after the per-kind part
+// of their opening every call here returns at once, so no value changes and no preview starts
+// while the player waits for an export that took the tables as they were when it started, or
+// records a take.
 #pragma once
 
 #include "platform/platform.h"

@@ -12,8 +12,7 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
-#include "reading/export.h"
-#include "reading/sequencer.h"
+#include "reading/reading_activity.h"
 
 WindowHandle g_set_editor;
 std::vector<Fudaset> g_edit_sets;
@@ -278,25 +277,15 @@ static void close_editor(WindowHandle dialog)
     destroy_window(dialog);
 }
 
-// Why OK may not change the sets now, or null when it may.
-static const char* set_changes_refusal()
-{
-    if (g_export_running)
-        return "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．";
-    if (g_studio_open) return "録音の画面を開いているあいだは札セットを変更できません．\r\n録音の画面を閉じてからOKを押してください．";
-    return nullptr;
-}
-
 // OK: the working copy becomes the program's sets and default, the menu is rebuilt (making the
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
 {
-    // A running export leaves the reading its own order of the cards it took when it ends, and
-    // the studio holds the reading while it is open; the editor stays open so that OK can be
+    // Not while an export runs or the studio is open; the editor stays open so that OK can be
     // pressed again then.
-    const char* refused = set_changes_refusal();
-    if (refused) {
-        message_box(dialog, refused, "エラー", BOX_OK);
+    ActivityRule rule = current_rule(ACT_SET_CHANGES);
+    if (rule.answer != ACTIVITY_ALLOWS) {
+        message_box(dialog, rule.refusal, "エラー", BOX_OK);
         return;
     }
     if (valid_index(g_edit_selection)) {

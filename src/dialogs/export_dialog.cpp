@@ -16,6 +16,7 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 
 static const char TITLE[] = "WAVファイル出力";
@@ -207,7 +208,7 @@ static void start_export(WindowHandle dialog)
     // The reading stops for the export, which replaces its order with the games it writes.
     end_reading_for_export();
     g_export_cancel = 0;
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     g_export_dialog = dialog;
     g_snapshot = take_export_snapshot();
     g_worker_done = false;
@@ -216,7 +217,7 @@ static void start_export(WindowHandle dialog)
         g_worker = new std::thread(export_thread);
     } catch (const std::system_error&) {
         // No thread to be had: nothing was exported.
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
         g_export_dialog = nullptr;
         set_item_text(dialog, EXPORT_START, START_TEXT);
         show_result(0);
@@ -298,7 +299,7 @@ bool export_dialog_finished(WindowHandle dialog)
     g_worker->join();
     delete g_worker;
     g_worker = nullptr;
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     g_export_dialog = nullptr;
     set_item_text(dialog, EXPORT_START, START_TEXT);
     set_window_text(dialog, TITLE);

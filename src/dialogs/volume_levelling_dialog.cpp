@@ -14,7 +14,7 @@
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
 #include "dialogs/adjustment_dialog.h"
-#include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";
@@ -58,7 +58,7 @@ static void levelling_thread(WindowHandle dialog)
 void volume_levelling_dialog_init(WindowHandle dialog)
 {
     // The export reads the volume table and decodes the recordings meanwhile.
-    if (g_export_running || g_worker) {
+    if (!activity_allows(ACT_LEVELLING) || g_worker) {
         end_dialog(dialog, 0);
         return;
     }
@@ -71,9 +71,12 @@ void volume_levelling_dialog_init(WindowHandle dialog)
     show_edit_text(dialog, LEVELLING_INFO, "-- 音量測定 --\r\n");
     show_edit_text(dialog, LEVELLING_RESULT, "-- 結果 --\r\n");
     set_item_text(dialog, LEVELLING_CLOSE, STOP_TEXT);
+    // The run holds the reading's long-run place until its end notice is taken.
+    set_reading_hold(HOLD_LEVELLING, true);
     try {
         g_worker = new std::thread(levelling_thread, dialog);
     } catch (const std::system_error&) {
+        set_reading_hold(HOLD_LEVELLING, false);
         message_box(dialog, "音量の測定を開始できませんでした。", "エラー", BOX_OK | BOX_ICON_WARNING);
         end_dialog(dialog, 0);
     }
@@ -133,6 +136,7 @@ void volume_levelling_dialog_refresh(WindowHandle dialog)
     g_worker->join();
     delete g_worker;
     g_worker = nullptr;
+    set_reading_hold(HOLD_LEVELLING, false);
     if (g_cancel) {
         // A stopped run changes nothing.
         end_dialog(dialog, 0);

@@ -23,6 +23,7 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
@@ -30,7 +31,6 @@
 
 std::atomic<int> g_export_cancel{0};
 ExportSettings g_export_settings;
-bool g_export_running = false;
 WindowHandle g_export_dialog = nullptr;
 void (*g_export_progress_hook)(int64_t counter) = nullptr;
 
@@ -285,9 +285,9 @@ void finish_export(const ExportOutcome& outcome)
 
 int export_readings()
 {
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     ExportOutcome outcome = run_export(take_export_snapshot());
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     finish_export(outcome);
     return outcome.result;
 }

@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
@@ -48,13 +49,13 @@ struct Gate {
     std::condition_variable changed;
     int64_t at = 0;  // 0: never hold
     bool reached = false, released = false;
-    std::vector<bool> running_seen;  // g_export_running at each file
+    std::vector<bool> running_seen;  // reading_hold(HOLD_EXPORT) at each file
 } g_gate;
 
 void hold_at_gate(int64_t counter)
 {
     std::unique_lock<std::mutex> hold(g_gate.lock);
-    g_gate.running_seen.push_back(g_export_running);
+    g_gate.running_seen.push_back(reading_hold(HOLD_EXPORT));
     if (counter != g_gate.at) return;
     g_gate.reached = true;
     g_gate.changed.notify_all();
@@ -254,7 +255,7 @@ TEST_F(ExportDialog, StartRefusesTheFirstBadValueAndKeepsThoseTakenBeforeIt)
         EXPECT_EQ(last_box().owner, DIALOG);
         EXPECT_EQ(last_box().style, unsigned(BOX_OK | BOX_ICON_WARNING));
         EXPECT_FALSE(export_worker_present());
-        EXPECT_FALSE(g_export_running);
+        EXPECT_FALSE(reading_hold(HOLD_EXPORT));
         EXPECT_EQ(button_text(), "");  // never turned to 中止
         EXPECT_FALSE(headless_dialog_ended(DIALOG));
 
@@ -442,7 +443,7 @@ TEST_F(ExportDialog, NoToTheQuestionStartsNothing)
     EXPECT_EQ(last_box().owner, DIALOG);
     EXPECT_EQ(last_box().style, unsigned(BOX_YESNO));
     EXPECT_FALSE(export_worker_present());
-    EXPECT_FALSE(g_export_running);
+    EXPECT_FALSE(reading_hold(HOLD_EXPORT));
     EXPECT_EQ(button_text(), "");
     EXPECT_TRUE(headless_timer_running(TIMER_AUTO_READ)) << "the reading was left alone";
     EXPECT_EQ(g_reading_position, 5);
@@ -475,7 +476,7 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
 
     EXPECT_EQ(button_text(), u8("開始(&O)"));
     EXPECT_EQ(u8(headless_window_text(DIALOG)), u8("WAVファイル出力"));
-    EXPECT_FALSE(g_export_running);
+    EXPECT_FALSE(reading_hold(HOLD_EXPORT));
     ASSERT_EQ(box_count(), 2u);
     EXPECT_EQ(u8(last_box().text), u8("出力完了しました"));
     EXPECT_EQ(last_box().caption, "");

@@ -18,6 +18,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "support/program_state.h"
@@ -48,7 +49,7 @@ int64_t g_stop_at = 0;  // the file during which the user confirms the stop (0: 
 void record_progress(int64_t counter)
 {
     g_titles.push_back(u8(headless_window_text(EXPORT_DIALOG)));
-    g_running_seen.push_back(g_export_running);
+    g_running_seen.push_back(reading_hold(HOLD_EXPORT));
     if (counter == g_stop_at) g_export_cancel = 1;
 }
 
@@ -93,7 +94,7 @@ protected:
     static int run_export(bool game_begun = true)
     {
         int result = export_readings();
-        EXPECT_FALSE(g_export_running);
+        EXPECT_FALSE(reading_hold(HOLD_EXPORT));
         if (game_begun) {
             EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
             EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
@@ -302,7 +303,7 @@ TEST_F(Export, AStopDuringAFileKeepsThatFileAndWritesNoMore)
     int result = export_readings();
 
     EXPECT_EQ(result, 0);
-    EXPECT_FALSE(g_export_running);
+    EXPECT_FALSE(reading_hold(HOLD_EXPORT));
     EXPECT_EQ(g_titles.size(), 5u);
     EXPECT_EQ(u8(headless_window_text(EXPORT_DIALOG)), u8("出力中...5/10"));
     EXPECT_EQ(entries_of(game_folder(0)).size(), 5u);

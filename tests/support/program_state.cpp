@@ -1,3 +1,4 @@
+#include "reading/reading_activity.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ std::string reset_program_state(const std::string& folder)
     reset_sequencer();
     reset_memorisation_timer();
     g_audio_check_voice = -1;
-    g_export_running = false;
+    reset_reading_activity();
     g_export_cancel = 0;
     connect_seams();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
