@@ -14,7 +14,8 @@
 #   voices       the voices (scan, choose, select), the studio's workshops, verses and takes, and
 #                the import of recordings
 #   reading      the reading's clips (requests resolved from the cards, voice and settings), wave
-#                output, the reading sequencer and the export
+#                output, the reading sequencer, the export, and what holds the reading now (the
+#                one table of the commands each activity allows)
 #   diagnostics  the audio check and the volume levelling
 #   dialogs      the rules of every window, a file each, above everything they show or drive, and
 #                what the windowed program provides them (window_host.h)

@@ -13,8 +13,8 @@
 #include "dialogs/studio_dialog.h"
 #include "dialogs/window_host.h"
 #include "platform/platform.h"
-#include "reading/export.h"
 #include "reading/memorisation_timer.h"
+#include "reading/reading_activity.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
@@ -61,6 +61,16 @@ static void open_guide()
     message_box(main_window(), text.c_str(), "エラー", BOX_OK);
 }
 
+// 録音(&R)...: the studio opens unless the reading is busy, which the player is told.
+static void open_studio()
+{
+    ActivityRule rule = current_rule(ACT_STUDIO);
+    if (rule.answer == ACTIVITY_ALLOWS)
+        open_command_window(COMMAND_STUDIO);
+    else
+        message_box(main_window(), rule.refusal, "", BOX_OK | BOX_ICON_INFORMATION);
+}
+
 // A question in the main window's own form: no caption, Yes and No.
 static bool ask(const char* question)
 {
@@ -92,7 +102,6 @@ bool on_command(int id, int notification)
         if (notification == NOTIFY_CLICKED) press_read();
         return false;
     case COMMAND_MOVE:
-    case COMMAND_EXPORT:
     case COMMAND_KIMARIJI:
     case COMMAND_VERSION:
     case COMMAND_VOLUME:
@@ -105,15 +114,13 @@ bool on_command(int id, int notification)
     case COMMAND_HISTORY:
         open_command_window(id);
         return false;
+    case COMMAND_EXPORT:
     case COMMAND_LEVEL_VOLUMES:
-        // Not while an export runs: one long run at a time, each with its own window.
-        if (!g_export_running) open_command_window(id);
+        // One long run at a time, each with its own window.
+        if (activity_allows(id == COMMAND_EXPORT ? ACT_EXPORT : ACT_LEVELLING)) open_command_window(id);
         return false;
     case COMMAND_STUDIO:
-        // The reading stops while the studio is open; a step or the memorisation time is ended
-        // by the player first.
-        if (studio_available()) open_command_window(id);
-        else message_box(main_window(), "読み上げ中や暗記時間中は録音できません。", "", BOX_OK | BOX_ICON_INFORMATION);
+        open_studio();
         return false;
     case COMMAND_MEMORISATION:
         memorisation_command();

@@ -11,17 +11,11 @@
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "cards/window_title.h"
-#include "dialogs/adjustment_dialog.h"
-#include "dialogs/card_set_dialog.h"
-#include "dialogs/history_dialog.h"
 #include "dialogs/karafuda_dialog.h"
 #include "dialogs/window_host.h"
 #include "platform/platform.h"
 #include "reading/beginner_step.h"
-#include "reading/export.h"
 #include "reading/memorisation_timer.h"
-#include "reading/preview.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
@@ -55,35 +49,8 @@ static int refuse_location(const std::string& exe)
                          "the program's path is too long for the files kept beside it: " + exe);
 }
 
-// After each title the reading shows: the windows that show the reading follow it.
-static void title_shown()
-{
-    refresh_adjustment_windows();
-    refresh_history_window();
-}
-
-// Why the card set editor's OK may not change the sets now, or null when it may.
-static const char* set_changes_refusal()
-{
-    if (g_export_running)
-        return "WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．";
-    if (g_studio_open) return "録音の画面を開いているあいだは札セットを変更できません．\r\n録音の画面を閉じてからOKを押してください．";
-    return nullptr;
-}
-
-void connect_seams()
-{
-    g_press_preview = press_preview;
-    // The adjustment windows are modeless and stay usable under the modal export and studio
-    // windows: they act on nothing then.
-    g_adjustment_input_refused = reading_held;
-    g_title_shown = title_shown;
-    g_set_changes_refused = set_changes_refusal;
-}
-
 int run_program()
 {
-    connect_seams();
     seed_random_from_clock();
     if (!acquire_single_instance(SINGLE_INSTANCE_NAME)) {
         message_box(nullptr, "ひなれこた はすでに起動しています", "(・◇・)", BOX_OK);

@@ -11,9 +11,3 @@
 // the program could not run (a location no path can name, no main window, a broken message
 // loop), which it has then told the user in a box and on the standard error.
 int run_program();
-
-// Connects the seams through which the windows of the lower floors reach the reading: the
-// adjustment windows' preview and their refusal during an export, the title's refresh of the
-// adjustment windows, the card set editor's refusal during an export, the reading settings
-// window's 試す and OK; the 読んだ札 window's refresh with the title. Done first at start-up.
-void connect_seams();

@@ -3,6 +3,13 @@
 WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
 WindowHandle g_history_window;
 
+void refresh_open_windows()
+{
+    for (WindowHandle window : g_adjustment_windows)
+        if (window) send_refresh(window);
+    if (g_history_window) send_refresh(g_history_window);
+}
+
 void set_read_button_text(const char* text) { set_item_text(main_window(), ITEM_READ_BUTTON, text); }
 
 bool has_check_mark(int command) { return menu_item_checked(command); }

@@ -44,6 +44,9 @@ enum { ADJUSTMENT_WINDOWS = 3 };
 extern WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
 // 読んだ札.
 extern WindowHandle g_history_window;
+// Sends the refresh message to each open window beside the main window: the adjustment windows
+// (volume, pitch, speed), then 読んだ札.
+void refresh_open_windows();
 
 // The read button's text ("詠む" or "中断").
 void set_read_button_text(const char* text);

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "platform/platform.h"
-
-void (*g_title_shown)();
 
 // The last title shown and the countdown text in front of it.
 static std::string g_title;
@@ -29,7 +28,7 @@ void update_title(int position)
     snprintf(text, sizeof text, "ひなれこた ( %d / %d ) %s", position, (int)g_in_set_count, title);
     g_title = text;
     show_caption();
-    if (g_title_shown) g_title_shown();
+    refresh_open_windows();
 }
 
 void set_title_countdown(const char* text)

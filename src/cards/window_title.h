@@ -4,14 +4,11 @@
 #pragma once
 
 // Shows "ひなれこた ( position / InSetCount ) <active set title>" as the main window's caption
-// (after the countdown text and a space while a countdown runs), then calls g_title_shown.
+// (after the countdown text and a space while a countdown runs), then asks the open windows beside
+// the main window to refresh, since the position or the cards may have changed.
 void update_title(int position);
 // Sets the countdown text ("" for none) and shows the caption again with the last title.
 void set_title_countdown(const char* text);
-
-// Called after each title update_title shows: the open adjustment windows and the 読んだ札 window
-// refresh, since the position or the cards may have changed. Set at start-up; null: nothing.
-extern void (*g_title_shown)();
 
 // No title and no countdown (tests).
 void reset_window_title();

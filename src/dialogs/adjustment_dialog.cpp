@@ -11,19 +11,14 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "reading/preview.h"
+#include "reading/reading_activity.h"
 
 static_assert((int)ADJUSTMENT_WINDOWS == (int)ADJUSTMENT_KINDS, "one open window per kind");
-void (*g_press_preview)(bool simonoku);
-bool (*g_adjustment_input_refused)();
 
-// Whether the windows act on nothing now.
-static bool input_refused() { return g_adjustment_input_refused && g_adjustment_input_refused(); }
-
-void refresh_adjustment_windows()
-{
-    for (WindowHandle window : g_adjustment_windows)
-        if (window) send_refresh(window);
-}
+// Whether the windows act on nothing now. They are modeless and stay usable under the modal
+// export and studio windows.
+static bool input_refused() { return !activity_allows(ACT_ADJUSTMENT_INPUT); }
 
 // What differs between the three kinds.
 struct AdjustmentKindSettings {
@@ -323,7 +318,7 @@ void adjustment_window_command(WindowHandle window, AdjustmentKind kind, int id,
         break;
     case ADJUST_LOWER_PREVIEW:
     case ADJUST_UPPER_PREVIEW:
-        if (g_press_preview) g_press_preview(id == ADJUST_LOWER_PREVIEW);
+        press_preview(id == ADJUST_LOWER_PREVIEW);
         break;
     }
 }

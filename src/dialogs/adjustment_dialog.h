@@ -9,24 +9,14 @@
 // the saved copy, taken when the window opens and after each save, tells whether closing would
 // lose anything.
 //
-// While an export runs, the windows act on nothing: after the per-kind part of their opening
-// every call here returns at once, so no value changes and no preview starts while the player
-// waits for an export that took the tables as they were when it started.
+// While an export runs or the studio is open, the windows act on nothing: after the per-kind part
+// of their opening every call here returns at once, so no value changes and no preview starts
+// while the player waits for an export that took the tables as they were when it started, or
+// records a take.
 #pragma once
 
 #include "platform/platform.h"
 #include "settings/adjustments.h"
-
-// The preview buttons: plays the lower verse (simonoku true) or the upper verse of the pair the
-// reading is about to play, as the tables are now. Set at start-up to the reading's preview; null
-// plays nothing.
-extern void (*g_press_preview)(bool simonoku);
-// True while the windows act on nothing (an export runs). Set at start-up; null: never.
-extern bool (*g_adjustment_input_refused)();
-
-// Asks each open window to refresh, in the order volume, pitch, speed (after the title changed:
-// the pair the reading is about to play may be another).
-void refresh_adjustment_windows();
 
 enum {
     ADJUST_SAVE = 1,              // "保存"

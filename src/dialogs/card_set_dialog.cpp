@@ -12,9 +12,9 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
+#include "reading/reading_activity.h"
 
 WindowHandle g_set_editor;
-const char* (*g_set_changes_refused)();
 std::vector<Fudaset> g_edit_sets;
 int32_t g_edit_selection = -1;
 int32_t g_edit_default_index = 0;
@@ -281,12 +281,11 @@ static void close_editor(WindowHandle dialog)
 // default set active) and config.txt's card-set block rewritten.
 static void accept_sets(WindowHandle dialog)
 {
-    // A running export leaves the reading its own order of the cards it took when it ends, and
-    // the studio holds the reading while it is open; the editor stays open so that OK can be
+    // Not while an export runs or the studio is open; the editor stays open so that OK can be
     // pressed again then.
-    const char* refused = g_set_changes_refused ? g_set_changes_refused() : nullptr;
-    if (refused) {
-        message_box(dialog, refused, "エラー", BOX_OK);
+    ActivityRule rule = current_rule(ACT_SET_CHANGES);
+    if (rule.answer != ACTIVITY_ALLOWS) {
+        message_box(dialog, rule.refusal, "エラー", BOX_OK);
         return;
     }
     if (valid_index(g_edit_selection)) {

@@ -34,11 +34,6 @@ enum {
 
 // The open editor, or null.
 extern WindowHandle g_set_editor;
-// Asked by OK: while the sets may not change, the message that tells the player why (an export
-// runs, which leaves the reading the order of its last game of the cards it started with; the
-// studio is open, and nothing changes the reading under it); null when they may. Set at start-up;
-// null: never refused.
-extern const char* (*g_set_changes_refused)();
 
 // The editor's working state, between opening and closing.
 extern std::vector<Fudaset> g_edit_sets;  // a copy of the sets, in the list's order

@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "base/worker.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 
 static const char TITLE[] = "WAVファイル出力";
@@ -192,14 +193,14 @@ static void start_export(WindowHandle dialog)
     set_item_text(dialog, EXPORT_START, STOP_TEXT);
     // The reading stops for the export, which replaces its order with the games it writes.
     end_reading_for_export();
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     g_export_dialog = dialog;
     g_snapshot = take_export_snapshot();
     g_export_number++;
     // The worker's body: the export; its end notice then goes to the window.
     if (!start_worker(&g_worker, dialog, [] { g_outcome = run_export(g_snapshot, &g_worker); })) {
         // No thread to be had: nothing was exported.
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
         g_export_dialog = nullptr;
         set_item_text(dialog, EXPORT_START, START_TEXT);
         show_result(0);
@@ -278,7 +279,7 @@ bool export_dialog_finished(WindowHandle dialog)
         return false;
     }
     join_worker(&g_worker);
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     g_export_dialog = nullptr;
     set_item_text(dialog, EXPORT_START, START_TEXT);
     set_window_text(dialog, TITLE);

@@ -22,7 +22,8 @@ std::string history_text();
 bool raise_open_history_window();
 // Opening: beside the main window's right edge, with the list.
 void history_window_init(WindowHandle window);
-// Shows the list anew, when the window is open (after each title the reading shows).
+// Shows the list anew, when the window is open (its refresh message, sent with each title the
+// reading shows).
 void refresh_history_window();
 // The window is being destroyed (by its close box, or with the main window): forgets it.
 void history_window_destroyed(WindowHandle window);

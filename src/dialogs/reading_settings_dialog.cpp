@@ -5,6 +5,7 @@
 
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "reading/reading_activity.h"
 #include "reading/trial_reading.h"
 #include "settings/config_file.h"
 #include "settings/typed_value.h"
@@ -165,7 +166,8 @@ static void try_values(WindowHandle dialog, const ReadingSettingsDialogData& dat
     Settings settings;
     bool changed[READING_SETTINGS_ROWS];
     if (!read_rows(dialog, data, &settings, changed)) return;
-    if (!try_reading_settings(settings)) message_box(dialog, "読み上げの途中では試せません。", "エラー", BOX_OK);
+    if (try_reading_settings(settings)) return;
+    if (const char* why = current_rule(ACT_TRY).refusal) message_box(dialog, why, "エラー", BOX_OK);
 }
 
 void reading_settings_command(WindowHandle dialog, const ReadingSettingsDialogData& data, int id, int)

@@ -15,9 +15,8 @@
 #include "cards/poem_table.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/window_host.h"
-#include "reading/export.h"
-#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
@@ -56,8 +55,6 @@ static const char NO_INPUT_TEXT[] =
     "録音できる機器が見つかりません。\r\nマイクがつながっているか、Windowsの 設定 > プライバシーとセキュリティ > マイク で"
     "「マイクへのアクセス」と「デスクトップ アプリがマイクにアクセスできるようにする」がオンになっているかを確かめてください。\r\n"
     "(WAVファイルの取り込みは使えます)";
-
-bool studio_available() { return !step_under_way() && !g_export_running && !memorisation_counting(); }
 
 bool studio_recording() { return g_studio.mode == STUDIO_RECORDING; }
 
@@ -206,7 +203,7 @@ void studio_dialog_init(WindowHandle dialog)
     stop_wave_output();
     // Nothing else reads or plays until the window closes (a joystick button, an adjustment
     // window's ♪): no verse may be heard in a take.
-    g_studio_open = true;
+    set_reading_hold(HOLD_STUDIO, true);
     g_studio = Studio();
     show_voices(dialog, current_yomite_name(), false);
     set_item_text(dialog, STUDIO_PROGRESS, "");
@@ -532,7 +529,7 @@ static void close_studio(WindowHandle dialog)
     if (g_studio.mode == STUDIO_IMPORTING) return;  // 中止 first: the import ends by itself
     if (g_studio.mode == STUDIO_RECORDING) wave_input_stop();
     stop_wave_output();
-    g_studio_open = false;
+    set_reading_hold(HOLD_STUDIO, false);
     // The reading reads the recordings written here, not clips prepared from the ones before.
     if (g_studio.active_changed) recordings_changed();
     g_studio = Studio();
@@ -590,6 +587,6 @@ void reset_studio()
     g_import.cancel = true;
     join_worker(&g_import);
     wave_input_stop();
-    g_studio_open = false;
+    set_reading_hold(HOLD_STUDIO, false);
     g_studio = Studio();
 }

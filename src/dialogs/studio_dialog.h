@@ -40,8 +40,6 @@ enum {
     STUDIO_NAME_LIMIT = 64,
 };
 
-// Whether the studio can open now: not during a step, an export or the memorisation time.
-bool studio_available();
 // Stops the reading and fills the window: the voices (the active one chosen), its verses, the
 // first missing one chosen.
 void studio_dialog_init(WindowHandle dialog);

@@ -12,7 +12,7 @@
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
 #include "dialogs/adjustment_dialog.h"
-#include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";
@@ -53,7 +53,7 @@ static void levelling_thread(WindowHandle dialog)
 void volume_levelling_dialog_init(WindowHandle dialog)
 {
     // The export reads the volume table and decodes the recordings meanwhile.
-    if (g_export_running || worker_present(g_worker)) {
+    if (!activity_allows(ACT_LEVELLING) || worker_present(g_worker)) {
         end_dialog(dialog, 0);
         return;
     }
@@ -63,7 +63,10 @@ void volume_levelling_dialog_init(WindowHandle dialog)
     show_edit_text(dialog, LEVELLING_INFO, "-- 音量測定 --\r\n");
     show_edit_text(dialog, LEVELLING_RESULT, "-- 結果 --\r\n");
     set_item_text(dialog, LEVELLING_CLOSE, STOP_TEXT);
+    // The run holds the reading's long-run place until its end notice is taken.
+    set_reading_hold(HOLD_LEVELLING, true);
     if (!start_worker(&g_worker, dialog, [dialog] { levelling_thread(dialog); })) {
+        set_reading_hold(HOLD_LEVELLING, false);
         message_box(dialog, "音量の測定を開始できませんでした。", "エラー", BOX_OK | BOX_ICON_WARNING);
         end_dialog(dialog, 0);
     }
@@ -120,6 +123,7 @@ void volume_levelling_dialog_refresh(WindowHandle dialog)
         return;
     }
     join_worker(&g_worker);
+    set_reading_hold(HOLD_LEVELLING, false);
     if (g_worker.cancel) {
         // A stopped run changes nothing.
         end_dialog(dialog, 0);

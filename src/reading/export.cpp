@@ -23,13 +23,13 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "platform/platform.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 
 ExportSettings g_export_settings;
-bool g_export_running = false;
 WindowHandle g_export_dialog = nullptr;
 
 enum { MAX_FILES_PER_GAME = 99, FINAL_GAP_MS = 2000 };
@@ -273,10 +273,10 @@ void finish_export(const ExportOutcome& outcome)
 
 int export_readings()
 {
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     Worker here;  // the run's record, on this thread
     ExportOutcome outcome = run_export(take_export_snapshot(), &here);
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     finish_export(outcome);
     return outcome.result;
 }

@@ -25,11 +25,6 @@ struct ExportSettings {
 };
 
 extern ExportSettings g_export_settings;
-// True while an export runs (from its start on the window's thread to its end there): the window
-// refuses what a player cannot do behind the export's modal window (a step, a preview, the menus,
-// the adjustment windows' input, the card set editor's OK, the levelling). Read and written on the
-// window's thread only; the worker never looks at it.
-extern bool g_export_running;
 // The export dialog, whose title shows the progress (null: not shown).
 extern WindowHandle g_export_dialog;
 
@@ -58,7 +53,8 @@ struct ExportOutcome {
 
 // Writes the snapshot's games of its cards, each a fresh shuffle written to yomilist.txt (with
 // yominum.txt at 0), into the folders "<output folder>\<subfolder>_000", _001, ... Runs on the
-// export worker, with clips of its own; g_export_running is true meanwhile. Every return leaves
+// export worker, with clips of its own; the export holds the reading meanwhile (HOLD_EXPORT, set
+// and cleared on the window's thread). Every return leaves
 // no file open; a file whose writing failed is deleted, a file finished before a cancel is kept.
 // The worker record takes the progress: its count is the number of the file begun, counted over
 // all games (1, 2, ...), its total the files of all games; a stop asked in it takes effect between

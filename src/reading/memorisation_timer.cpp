@@ -7,8 +7,8 @@
 #include "base/settings.h"
 #include "cards/window_title.h"
 #include "platform/platform.h"
-#include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 
@@ -137,10 +137,11 @@ static uint32_t advance_countdown()
 }
 
 // Plays a waiting chime when nothing else uses the device (never over a verse or a preview, nor
-// while an export's worker owns the reading), then starts the first step once no chime is left.
+// while an export's worker or the studio owns the reading), then starts the first step once no
+// chime is left.
 static void go_on()
 {
-    if (g_playback_state != Idle || g_export_running) return;
+    if (g_playback_state != Idle || !activity_allows(ACT_SOUND_CHIME)) return;
     if (g_chimes_waiting > 0) {
         g_chimes_waiting--;
         // A device that takes no chime leaves the silence; the countdown goes on regardless.
@@ -185,8 +186,7 @@ void stop_memorisation()
     if (counting) set_title_countdown("");
 }
 
-// The stop question, owned by the main window. Yes stops the countdown; No leaves it running.
-static void ask_to_stop()
+void ask_to_stop_memorisation()
 {
     if (g_asking) return;
     g_asking = true;
@@ -197,30 +197,27 @@ static void ask_to_stop()
     if (yes) stop_memorisation();
 }
 
-bool memorisation_takes_press()
+void forget_memorisation_leftovers()
 {
-    if (g_counting) {
-        ask_to_stop();
-        return true;
-    }
-    // The player starts the game: what a countdown just over still had to do is dropped (a chime
-    // playing is cut by the step's own stop of the output).
+    // A chime playing is cut by the step's own stop of the output.
     if (g_chimes_waiting > 0 || g_start_waiting) {
         g_chimes_waiting = 0;
         g_start_waiting = false;
         kill_timer(TIMER_MEMORISATION);
     }
-    return false;
 }
 
 void memorisation_command()
 {
     // The export's worker owns the reading; a step under way has the menus grayed anyway.
-    if (g_export_running) return;
-    if (g_playback_state == ReadingSimonoku || g_playback_state == ReadingKaminoku) return;
-    if (g_counting) {
-        ask_to_stop();
+    switch (current_rule(ACT_MEMORISATION).answer) {
+    case ACTIVITY_REFUSES:
         return;
+    case ACTIVITY_ASKS_TO_STOP:
+        ask_to_stop_memorisation();
+        return;
+    case ACTIVITY_ALLOWS:
+        break;
     }
     double minutes = g_settings.anki_minutes;
     if (!(minutes > 0 && minutes <= LONGEST_MINUTES)) {

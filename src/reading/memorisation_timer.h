@@ -10,17 +10,20 @@
 enum { CHIME_RATE = 22050 };
 
 // The menu command: starts the countdown; during one, asks whether to stop it. Refused while an
-// export runs or a step reads; a length the program cannot count down is reported.
+// export runs, the studio is open or a step reads; a length the program cannot count down is
+// reported.
 void memorisation_command();
 // The countdown's timer of the main window expired: shows the time left, sounds a chime that is
 // due, or starts the first step at the end under auto-read.
 void memorisation_timer_tick();
 // Whether the countdown runs (the title shows the time left).
 bool memorisation_counting();
-// A press of the read button. During the countdown it asks whether to stop it and returns true:
-// the press does nothing else. Otherwise the game starts now, so a chime or a start still waiting
-// from a countdown just over is forgotten, and it returns false.
-bool memorisation_takes_press();
+// The stop question, owned by the main window (a press during the countdown): Yes stops the
+// countdown, No leaves it running. Shown once at a time.
+void ask_to_stop_memorisation();
+// The game starts now (a press outside the countdown): a chime or a start still waiting from a
+// countdown just over is forgotten.
+void forget_memorisation_leftovers();
 // The chime's end-of-buffer notice came and the device is closed: a chime still waiting plays
 // now, or the first step starts (auto-read at the end).
 void memorisation_chime_over();

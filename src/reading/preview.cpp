@@ -1,14 +1,14 @@
 #include "reading/preview.h"
 
 #include "cards/reading_order.h"
-#include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 
 void press_preview(bool simonoku)
 {
-    if (reading_held()) return;
+    if (!activity_allows(ACT_PREVIEW)) return;
     PlaybackState before = g_playback_state;
     // A step under way ends as its stop would end it, so the read button and the menus come back
     // and no timer starts a step over the preview.

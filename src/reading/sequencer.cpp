@@ -8,9 +8,9 @@
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "reading/beginner_step.h"
-#include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/wave_output.h"
 
@@ -18,10 +18,6 @@
 static uint32_t g_step_card_changes = 0;
 // The card whose upper verse the step under way reads (the 読んだ札 window of random reading lists it).
 static int32_t g_step_card = 0;
-
-bool g_studio_open = false;
-
-bool reading_held() { return g_export_running || g_studio_open; }
 
 // The auto-read wait between two steps runs.
 static bool g_auto_read_waiting = false;
@@ -33,16 +29,9 @@ static void end_auto_read_wait()
     g_auto_read_waiting = false;
 }
 
-bool step_under_way()
-{
-    return g_playback_state == ReadingSimonoku || g_playback_state == ReadingKaminoku || g_auto_read_waiting;
-}
+bool auto_read_waiting() { return g_auto_read_waiting; }
 
-void reset_sequencer()
-{
-    g_auto_read_waiting = false;
-    g_studio_open = false;
-}
+void reset_sequencer() { g_auto_read_waiting = false; }
 
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;
@@ -111,15 +100,22 @@ uint32_t prepare_next_step(int32_t reading_position, int32_t next_position)
 
 void press_read()
 {
-    // No step starts while an export runs or the studio is open (their windows are modal; a press
-    // from the joystick or a pending auto-read only ends the auto-read chain).
-    if (reading_held()) {
+    switch (current_rule(ACT_READ).answer) {
+    case ACTIVITY_REFUSES:
+        // No step starts while an export runs or the studio is open (their windows are modal; a
+        // press from the joystick or a pending auto-read only ends the auto-read chain).
         end_auto_read_wait();
         kill_timer(TIMER_START_DELAY);
         return;
+    case ACTIVITY_ASKS_TO_STOP:
+        // During the memorisation time a press only asks whether to stop it.
+        ask_to_stop_memorisation();
+        return;
+    case ACTIVITY_ALLOWS:
+        break;
     }
-    // During the memorisation time a press only asks whether to stop it.
-    if (memorisation_takes_press()) return;
+    // The game starts now: what a countdown just over still had to do is forgotten.
+    forget_memorisation_leftovers();
     // A press cancels the start delay and the auto-read wait.
     end_auto_read_wait();
     kill_timer(TIMER_START_DELAY);

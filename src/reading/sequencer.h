@@ -7,8 +7,9 @@
 enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2, TIMER_MEMORISATION = 3 };
 
 // One step: the lower verse of the card read last, the pause, the upper verse of the next.
-// Stops a step whose lower verse is being prepared or played; ignored during the upper verse
-// and while an export runs.
+// Stops a step whose lower verse is being prepared or played; ignored during the upper verse.
+// While an export runs or the studio is open it only ends the auto-read chain; during the
+// memorisation time it asks whether to stop it.
 void press_read();
 // After the upper verse of a step: advances the position, prepares the coming pair, starts the
 // auto-read wait or returns to Idle, saves the position and enables the menus.
@@ -29,14 +30,8 @@ void end_step();
 // Before an export's worker starts, on the window's thread: end_step (the reading stops while
 // its modal window is up, and the order it reads is replaced by the export's games).
 void end_reading_for_export();
-// True while the studio window is open (it sets and clears it): nothing of the program reads or
-// plays meanwhile but the studio's own 試聴, so that no verse is heard in a take.
-extern bool g_studio_open;
-// Whether a window that owns the reading meanwhile is open, an export's or the studio: no step,
-// preview, try or verse read again starts, and no card set or adjustment changes.
-bool reading_held();
-// Whether a step is under way: its start delay, its verses, or the auto-read wait after it.
-bool step_under_way();
+// Whether the auto-read wait between two steps runs.
+bool auto_read_waiting();
 // No auto-read wait (start-up state; tests).
 void reset_sequencer();
 // A timer of the main window expired.

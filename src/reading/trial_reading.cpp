@@ -6,9 +6,8 @@
 #include "cards/reading_order.h"
 #include "platform/platform.h"
 #include "reading/beginner_step.h"
-#include "reading/export.h"
-#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
@@ -39,8 +38,7 @@ static void play_trial(PlaybackState state, PlaybackMode mode, ClipPair& pair = 
 
 bool try_reading_settings(const Settings& settings)
 {
-    // The memorisation timer's chime is left to end by itself: the countdown waits for it.
-    if (reading_held() || step_under_way() || g_playback_state == Chime) return false;
+    if (!activity_allows(ACT_TRY)) return false;
     if (g_playback_state == Trying) {
         stop_wave_output();
         return true;
@@ -59,20 +57,16 @@ bool try_reading_settings(const Settings& settings)
 
 void settings_changed()
 {
-    if (g_playback_state != Idle || step_under_way() || g_export_running) return;
+    // Only when the reading is idle: the device free, no step or export under way.
+    if (g_playback_state != Idle || !activity_allows(ACT_PREPARE)) return;
     choose_next_position();
     // What the next press plays: a beginner's step reads another lower verse than a match does.
     if (g_next_position <= g_in_set_count) prepare_next_step(g_reading_position, g_next_position);
 }
 
-bool read_again_available()
-{
-    return g_reading_position > 0 && !reading_held() && !step_under_way() && !memorisation_counting();
-}
-
 void read_again()
 {
-    if (!read_again_available()) return;
+    if (g_reading_position == 0 || !activity_allows(ACT_READ_AGAIN)) return;
     stop_wave_output();
     if (!prepare_trial_clip(g_settings, g_reading_position, KAMINOKU)) return;
     play_trial(ReadingAgain, KaminokuOnly);

@@ -15,8 +15,8 @@ extern ClipPair g_take_pair;
 // (the prelude's at the start of a game), the pause, then the upper verse of that same card (at
 // the start of a game: the prelude's upper verse when the voice has one), so that the pause is
 // heard without revealing a card still to come. Pressed while a try plays, it only stops it. It
-// ends a preview or a verse read again; nothing happens during a step, an export or the
-// memorisation timer's chime (false then).
+// ends a preview or a verse read again; nothing happens during a step, an export, the studio or
+// the memorisation timer's chime (false then).
 bool try_reading_settings(const Settings& settings);
 
 // After the settings changed (the reading settings window's OK): the clips of the next step are
@@ -24,12 +24,10 @@ bool try_reading_settings(const Settings& settings);
 // values without delay. During a step, a preview or a try, the next press prepares them.
 void settings_changed();
 
-// Whether もう一度 can be used now: a card has been read in this game, and no step, memorisation
-// time or export is under way.
-bool read_again_available();
 // もう一度: plays the upper verse of the card read last once more, with its fade-in, then stops; the
 // next press goes on as if nothing had happened. A press while it plays starts it again. Nothing
-// when read_again_available is false.
+// before the first card of a game, or while a step, the memorisation time, an export or the studio
+// is under way.
 void read_again();
 
 // 試聴 of the studio: prepares the recording of the request (a take, its OGG bytes carried in the

@@ -14,7 +14,9 @@
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/studio_dialog.h"
 #include "platform/headless/headless.h"
+#include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/preview.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "settings/adjustments.h"
@@ -72,4 +74,39 @@ TEST(StudioOpen, NothingElseReadsPlaysOrChangesTheReadingUntilItCloses)
     EXPECT_EQ(describe(clips_written(writes)), describe(std::vector<ClipId>{{7, 2}, {55, 1}}));
     play_wave_to_end();
     EXPECT_EQ(g_reading_position, 2);
+}
+
+// Seen: the memorisation time's end chime, kept waiting by a preview, sounded once the studio had
+// stopped the preview: a take recorded then would have held the chime.
+TEST(StudioOpen, AChimeThatWaitsSoundsOnlyOnceTheStudioCloses)
+{
+    const uint32_t start = 1000;
+    reset_program_state("studio-chime");
+    reset_program_harness();
+    reset_memorisation_timer();
+    use_three_card_game(1);
+    choose_next_position();
+    g_settings.anki_minutes = 0.1;
+    g_settings.anki_signal_minutes = 0;
+    headless_set_tick(start, 0);
+    memorisation_command();
+    press_preview(false);
+    // The countdown ends over the preview: its chime waits, and the timer looks again.
+    headless_set_tick(start + 6000, 0);
+    on_timer(TIMER_MEMORISATION);
+    ASSERT_EQ(g_playback_state, PreviewKaminoku);
+    ASSERT_TRUE(headless_timer_running(TIMER_MEMORISATION));
+
+    studio_dialog_init(STUDIO);
+    const size_t writes = headless_wave_writes().size();
+    headless_set_tick(start + 6250, 0);
+    on_timer(TIMER_MEMORISATION);
+    EXPECT_EQ(headless_wave_writes().size(), writes);
+    EXPECT_EQ(g_playback_state, Idle);
+
+    studio_dialog_command(STUDIO, STUDIO_CLOSE, 0);
+    headless_set_tick(start + 6500, 0);
+    on_timer(TIMER_MEMORISATION);
+    EXPECT_EQ(g_playback_state, Chime);
+    reset_memorisation_timer();
 }

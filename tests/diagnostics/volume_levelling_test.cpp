@@ -21,6 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
@@ -233,7 +234,7 @@ TEST_F(VolumeLevelling, AStoppedRunChangesNothing)
 TEST_F(VolumeLevelling, NotAvailableWhileAnExportRuns)
 {
     headless_menu() = main_menu_template();
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     EXPECT_FALSE(on_command(COMMAND_LEVEL_VOLUMES, 0));
     EXPECT_TRUE(harness_opened_windows().empty());
     // Were the window opened all the same, it closes without measuring.
@@ -241,7 +242,7 @@ TEST_F(VolumeLevelling, NotAvailableWhileAnExportRuns)
     EXPECT_TRUE(headless_dialog_ended(DIALOG));
     EXPECT_FALSE(levelling_worker_present());
 
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     EXPECT_FALSE(on_command(COMMAND_LEVEL_VOLUMES, 0));
     EXPECT_EQ(harness_opened_windows(), std::vector<int>{COMMAND_LEVEL_VOLUMES});
 }

@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"
 #include "support/program_harness.h"
@@ -776,7 +777,7 @@ TEST(AdjustmentWindow, WhileAnExportRunsNothingActs)
 {
     set_up("adjust-export", 1);
     g_working_tables[Volume][7][1] = 0.25;
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     adjustment_window_init(WINDOW, Volume);
     // The per-kind part is done.
     EXPECT_EQ(g_adjustment_windows[Volume], WINDOW);
@@ -814,7 +815,7 @@ TEST(AdjustmentWindow, WhileAnExportRunsNothingActs)
     EXPECT_EQ(g_adjustment_windows[Volume], WINDOW);
 
     // After the export the window works again.
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     click(ADJUST_FORWARD);
     EXPECT_EQ(g_reading_position, 2);
 }

@@ -16,6 +16,7 @@
 #include "dialogs/card_set_dialog.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "settings/config_file.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
@@ -541,9 +542,9 @@ TEST(CardSetEditor, OkWaitsForARunningExport)
     g_reading_position = 30;
     select_set(2);
     click(SET_DEFAULT);
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     click(ID_OK);
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     EXPECT_EQ(box_texts(), u8s({"WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．"}));
     EXPECT_FALSE(headless_window_destroyed(EDITOR));
     EXPECT_EQ(g_settings.default_fudaset_index, 1);

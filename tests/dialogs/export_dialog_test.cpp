@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
@@ -223,7 +224,7 @@ TEST_F(ExportDialog, StartRefusesTheFirstBadValueAndKeepsThoseTakenBeforeIt)
         EXPECT_EQ(last_box().owner, DIALOG);
         EXPECT_EQ(last_box().style, unsigned(BOX_OK | BOX_ICON_WARNING));
         EXPECT_FALSE(export_worker_present());
-        EXPECT_FALSE(g_export_running);
+        EXPECT_FALSE(reading_hold(HOLD_EXPORT));
         EXPECT_EQ(button_text(), "");  // never turned to 中止
         EXPECT_FALSE(headless_dialog_ended(DIALOG));
 
@@ -411,7 +412,7 @@ TEST_F(ExportDialog, NoToTheQuestionStartsNothing)
     EXPECT_EQ(last_box().owner, DIALOG);
     EXPECT_EQ(last_box().style, unsigned(BOX_YESNO));
     EXPECT_FALSE(export_worker_present());
-    EXPECT_FALSE(g_export_running);
+    EXPECT_FALSE(reading_hold(HOLD_EXPORT));
     EXPECT_EQ(button_text(), "");
     EXPECT_TRUE(headless_timer_running(TIMER_AUTO_READ)) << "the reading was left alone";
     EXPECT_EQ(g_reading_position, 5);
@@ -445,7 +446,7 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
     std::vector<bool> running_seen;
     for (int64_t k = 1; k <= 3; k++) {
         ASSERT_TRUE(worker_at(k)) << "file " << k;
-        running_seen.push_back(g_export_running);
+        running_seen.push_back(reading_hold(HOLD_EXPORT));
         hold_at(k + 1);
     }
     open_gate();
@@ -453,7 +454,7 @@ TEST_F(ExportDialog, ExportsThreeCardsWithTheTypedPausesAndSaysItIsDone)
 
     EXPECT_EQ(button_text(), u8("開始(&O)"));
     EXPECT_EQ(u8(headless_window_text(DIALOG)), u8("WAVファイル出力"));
-    EXPECT_FALSE(g_export_running);
+    EXPECT_FALSE(reading_hold(HOLD_EXPORT));
     ASSERT_EQ(box_count(), 2u);
     EXPECT_EQ(u8(last_box().text), u8("出力完了しました"));
     EXPECT_EQ(last_box().caption, "");

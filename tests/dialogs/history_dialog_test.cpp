@@ -29,7 +29,26 @@ const char CARD_55[] = "2枚目  55番  たき\r\n    滝の音は 絶えて久�
 const char CARD_3[] = "3枚目  3番  あし\r\n    あしびきの 山鳥の尾の しだり尾の　ながながし夜を ひとりかも寝む\r\n";
 const char NOTHING_YET[] = "まだ札を読んでいません。";
 
-std::string shown() { return u8(headless_item_text(WINDOW, HISTORY_TEXT)); }
+// The refreshes sent so far that the window has answered (none after a reset of the program).
+size_t g_answered = 0;
+
+// A reset of the program, with no refresh answered yet.
+void reset_state(const std::string& folder)
+{
+    reset_program_state(folder);
+    g_answered = 0;
+}
+
+// The refreshes sent to the window since the last look are answered as its procedure answers
+// them; then the list it shows.
+std::string shown()
+{
+    const std::vector<WindowHandle>& sent = headless_refreshes();
+    bool refreshed = std::find(sent.begin() + (long)g_answered, sent.end(), WINDOW) != sent.end();
+    g_answered = sent.size();
+    if (refreshed) refresh_history_window();
+    return u8(headless_item_text(WINDOW, HISTORY_TEXT));
+}
 
 // The list's two lines of one of the three cards, as the n-th card read (UTF-8).
 std::string shown_line_of(int n, int card)
@@ -49,7 +68,7 @@ std::string shown_positions()
 // The three-card game 7, 55, 3 with the window open, read up to the position by steps.
 void read_up_to(const char* folder, int32_t position)
 {
-    reset_program_state(folder);
+    reset_state(folder);
     use_three_card_game(0);
     history_window_init(WINDOW);
     g_settings.button_to_read = 0;
@@ -125,7 +144,7 @@ TEST(History, OpenedTwiceTheOpenOneComesToTheFront)
 // cards that were never read and left out cards that were.
 TEST(History, InRandomReadingListsExactlyTheCardsDrawnNewestFirst)
 {
-    reset_program_state("history-random");
+    reset_state("history-random");
     use_three_card_game(0, false, true);
     history_window_init(WINDOW);
     g_settings.button_to_read = 0;

@@ -20,6 +20,7 @@
 #include "cards/reading_order.h"
 #include "platform/headless/headless.h"
 #include "reading/export.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"
 #include "support/program_state.h"
@@ -84,7 +85,7 @@ protected:
     static int run_export(bool game_begun = true)
     {
         int result = export_readings();
-        EXPECT_FALSE(g_export_running);
+        EXPECT_FALSE(reading_hold(HOLD_EXPORT));
         if (game_begun) {
             EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
             EXPECT_EQ(g_live_pair.simonoku.data, nullptr);

@@ -22,6 +22,7 @@
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         reset_memorisation_timer();
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
     }
 
     void start(const char* folder, bool auto_read = false)
@@ -256,7 +257,7 @@ TEST_F(Memorisation, NoChimeOverAVerseOrDuringAnExport)
             press_preview(true);
             ASSERT_EQ(g_playback_state, PreviewSimonoku);
         } else {
-            g_export_running = true;
+            set_reading_hold(HOLD_EXPORT, true);
         }
         size_t writes = headless_wave_writes().size();
         ASSERT_TRUE(tick_at(3000));
@@ -270,7 +271,7 @@ TEST_F(Memorisation, NoChimeOverAVerseOrDuringAnExport)
             finish_wave_buffer();
             EXPECT_EQ(g_playback_state, Idle);
         } else {
-            g_export_running = false;
+            set_reading_hold(HOLD_EXPORT, false);
         }
         ASSERT_TRUE(tick_at(5000));
         EXPECT_EQ(chimes_written(), 1) << "the signal chime once the device is free";
@@ -435,13 +436,13 @@ TEST_F(Memorisation, StartingEndsTheAutoReadWaitAndRefusesWhatItCannotCount)
 
     // Refused without a word while an export runs, as a press is.
     start("memorisation-export-refused");
-    g_export_running = true;
+    set_reading_hold(HOLD_EXPORT, true);
     memorisation_command();
     EXPECT_FALSE(memorisation_counting());
     EXPECT_FALSE(headless_timer_running(TIMER_MEMORISATION));
     EXPECT_TRUE(headless_shown_boxes().empty());
     EXPECT_EQ(window_title(), u8(NORMAL_TITLE));
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
 
     // A length the countdown cannot take is reported and nothing starts.
     for (double minutes : {0.0, -1.0, 1440.5, (double)NAN}) {

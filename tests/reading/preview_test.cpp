@@ -17,6 +17,7 @@
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"
+#include "reading/reading_activity.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
@@ -33,7 +34,7 @@ const bool UPPER = false;  // the upper row's button: the kaminoku of the card r
 void start_game(const char* folder, bool auto_read = false)
 {
     reset_program_state(folder);
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     use_three_card_game(0, auto_read);
     choose_next_position();
 }
@@ -241,10 +242,10 @@ TEST(Preview, NothingHappensWhileAnExportRuns)
         int closes = headless_wave_closes();
         std::string text = button();
         bool menus = headless_menu_bar_enabled();
-        g_export_running = true;
+        set_reading_hold(HOLD_EXPORT, true);
         press_preview(LOWER);
         press_preview(UPPER);
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
         EXPECT_EQ(g_playback_state, state);
         EXPECT_EQ(headless_wave_playing(), playing);
         EXPECT_EQ(headless_wave_writes().size(), writes);

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/wave_output.h"
@@ -28,7 +29,7 @@ static const int32_t GAME_CARDS[] = {7, 55, 3};
 static void start_game(const char* folder, bool auto_read = false, bool random_read = false)
 {
     reset_program_state(folder);
-    g_export_running = false;
+    set_reading_hold(HOLD_EXPORT, false);
     use_three_card_game(0, auto_read, random_read);
 }
 
@@ -536,12 +537,12 @@ TEST(Sequencer, NothingStartsWhileAnExportRuns)
         ASSERT_TRUE(delete_file(voice_file("tv_007_2.ogg").c_str()));
         free_clip_buffers(g_live_pair);
         size_t writes = headless_wave_writes().size();
-        g_export_running = true;
+        set_reading_hold(HOLD_EXPORT, true);
         if (by_timer)
             on_timer(TIMER_AUTO_READ);
         else
             press_read();
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
         EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ)) << by_timer;
         EXPECT_FALSE(headless_timer_running(TIMER_START_DELAY)) << by_timer;
         EXPECT_EQ(headless_wave_writes().size(), writes) << by_timer;

@@ -14,6 +14,7 @@
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
+#include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
@@ -105,16 +106,15 @@ TEST(ReadAgain, NothingAtTheStartDuringAStepOrTheMemorisationTime)
             memorisation_command();
             ASSERT_TRUE(memorisation_counting());
         }
-        g_export_running = when == EXPORT;
+        set_reading_hold(HOLD_EXPORT, when == EXPORT);
         PlaybackState state = g_playback_state;
         size_t writes = headless_wave_writes().size();
         int32_t position = g_reading_position;
-        EXPECT_FALSE(read_again_available());
         read_again();
         EXPECT_EQ(headless_wave_writes().size(), writes);
         EXPECT_EQ(g_playback_state, state);
         EXPECT_EQ(g_reading_position, position);
-        g_export_running = false;
+        set_reading_hold(HOLD_EXPORT, false);
     }
 }
 

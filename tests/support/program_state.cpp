@@ -1,3 +1,4 @@
+#include "reading/reading_activity.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,7 @@ std::string reset_program_state(const std::string& folder)
     reset_wave_output();
     reset_sequencer();
     reset_memorisation_timer();
-    g_export_running = false;
-    connect_seams();
+    reset_reading_activity();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     g_history_window = nullptr;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});

@@ -1,5 +1,6 @@
 // The 読んだ札 window (template 115) on Windows: a modeless window owned by the main window, whose
-// procedure hands its opening and its end to the window's rules; its close box and Esc close it.
+// procedure hands its opening, its refresh (sent with every title the reading shows) and its end
+// to the window's rules; its close box and Esc close it.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/history_dialog.h"
 #include "platform/platform.h"
@@ -20,6 +21,9 @@ static INT_PTR CALLBACK history_procedure(HWND dialog, UINT message, WPARAM wpar
             SendMessageW(text, EM_SETSEL, 0, 0);
             return FALSE;
         }
+        case WM_REFRESH:
+            refresh_history_window();
+            return TRUE;
         case WM_COMMAND:
             if (LOWORD(wparam) == IDCANCEL) DestroyWindow(dialog);
             return TRUE;
