@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,7 @@
 #include "cards/reading_order.h"
 #include "diagnostics/volume_levelling.h"
 #include "ogg_writer.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "reading/export.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"

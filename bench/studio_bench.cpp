@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@
 #include "voices/voice_import.h"
 #include "bare_encode.h"
 #include "base/app_paths.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace {
 

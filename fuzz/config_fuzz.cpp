@@ -6,6 +6,7 @@
 // FUDASET lines kept outside the block) and the same default set index, when every set's line
 // fits the reader's line limit; rewriting it once more keeps its lines outside the block and
 // writes the same block.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "cards/card_set_file.h"
 #include "cards/card_sets.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/menu.h"
 #include "settings/config_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

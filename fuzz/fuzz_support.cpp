@@ -2,14 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/reset.h"
 #include "voices/voices.h"
 
 const char FUZZ_FOLDER[] = "M:\\fuzz";

@@ -4,13 +4,17 @@
 #include "memory_files.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 typedef std::shared_ptr<std::string> FileBytes;
 

@@ -4,6 +4,7 @@
 //
 // Invariants: the save succeeds; the file reads back with the new value and every other setting,
 // every card set and every message about an unknown key exactly as before.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
 #include "settings/config_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

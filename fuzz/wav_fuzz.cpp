@@ -6,6 +6,8 @@
 // exactly the file's bytes after the header, the export copy gives the same bytes, the layout
 // search shows at most one message, and the report names the file and describes it exactly
 // when its measurement succeeds (a file whose name could not be read is named and not opened).
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@
 #include "audio/wav_file.h"
 #include "base/settings.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
 
 static std::string g_wav_path, g_export_path;
 

@@ -1,10 +1,12 @@
 #include "ogg_writer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "audio/ogg_encoder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 bool write_ogg_file(const char* path, const std::vector<int16_t>& samples, int channels, int sample_rate,
                     float quality)

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "audio/clip_analysis.h"
 #include "base/settings.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 
 static std::string channel_text(int32_t channels)
 {

@@ -5,10 +5,13 @@
 #include <ebur128.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/ogg_decoder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace {
 struct MeterDeleter {

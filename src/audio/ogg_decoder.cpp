@@ -7,11 +7,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "audio/wav_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 // ---- Sources: a file, or bytes in memory --------------------------------------------------
 

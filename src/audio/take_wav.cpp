@@ -1,9 +1,12 @@
 #include "audio/take_wav.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "audio/take.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 static uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 

@@ -2,10 +2,13 @@
 // finish_wav_file closes the file it completes.
 #include "audio/wav_file.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
 
 uint16_t block_align(const PcmFormat& format)
 {

@@ -1,9 +1,13 @@
 #include "base/current_voice.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 // The ending of the prelude poem's lower-verse file, which every voice has.
 static const char PRELUDE_ENDING[] = "_000_2.ogg";

@@ -1,13 +1,19 @@
 #include "base/fatal_error.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "base/user_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/window.h"
 
 // How deep the listing goes below the program's folder: far beyond any real installation, and a
 // bound even where a file system loops without links.

@@ -1,4 +1,7 @@
 #include "base/main_window.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
 WindowHandle g_history_window;

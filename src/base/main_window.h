@@ -1,7 +1,7 @@
 // The main window's read button and menu helpers, used by every part of the program.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 // The commands of the main window's menu and read button.
 enum {

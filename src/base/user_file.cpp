@@ -1,8 +1,12 @@
 #include "base/user_file.h"
 
 #include <cstdio>
+#include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window.h"
 
 std::string user_file_temporary_path(const char* path)
 {

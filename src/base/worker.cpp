@@ -1,6 +1,8 @@
 // The worker helper. Threads: start_worker, join_worker and progress_shown run on the window's
 // thread; the body, count_done and post_progress on the worker.
 #include "base/worker.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 #include <chrono>
 #include <new>

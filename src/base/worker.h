@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 // One run's thread and what it shares with the window's thread. A window keeps one, file-static;
 // a run on the calling thread (the export run at once) passes one of its own.

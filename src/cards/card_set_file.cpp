@@ -2,6 +2,7 @@
 // one FUDASET line per set. Every line outside the block is kept as it is.
 #include "cards/card_set_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_sets.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window.h"
 
 enum { CARD_SET_LINE_MAX = 2047 };  // characters of a piece of a line when rewriting the block
 

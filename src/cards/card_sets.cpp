@@ -1,7 +1,9 @@
 #include "cards/card_sets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -10,7 +12,7 @@
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
-#include "platform/platform.h"
+#include "platform/menu.h"
 
 std::vector<Fudaset> g_fudaset_list;
 int32_t g_active_set_index = -1;

@@ -1,4 +1,5 @@
 #include "cards/random.h"
+#include "platform/clock.h"
 
 #include <mutex>
 #include <random>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 // Seeds the generator (the reference MT19937 seeding from one 32-bit value).
 void seed_random(uint32_t seed);

@@ -1,9 +1,11 @@
 #include "cards/reading_order.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/main_window.h"
@@ -13,7 +15,9 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/window_title.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 
 std::vector<int32_t> g_reading_order;
 int32_t g_reading_position = -1;

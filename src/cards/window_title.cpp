@@ -6,7 +6,7 @@
 #include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 // The last title shown and the countdown text in front of it.
 static std::string g_title;

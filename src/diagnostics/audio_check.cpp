@@ -3,7 +3,9 @@
 // changes, so the progress is visible without a worker.
 #include "diagnostics/audio_check.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "audio/clip_analysis.h"
@@ -12,7 +14,7 @@
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "diagnostics/report_text.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 // The format a file of the run differs in from the first one read, or null.
 static const char* differing_property(const PcmFormat& reference, const PcmFormat& format)

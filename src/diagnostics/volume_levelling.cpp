@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "diagnostics/report_text.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 LevellingRun plan_levelling(int32_t yomite_index, const Voice& voice)
 {

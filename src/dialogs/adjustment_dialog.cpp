@@ -11,6 +11,11 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
+#include "platform/controls.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/preview.h"
 #include "reading/reading_activity.h"
 

@@ -15,7 +15,7 @@
 // records a take.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 #include "settings/adjustments.h"
 
 enum {

@@ -6,6 +6,9 @@
 
 #include "base/current_voice.h"
 #include "diagnostics/audio_check.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/window_handle.h"
 
 // A button's notification code for a click.
 static const int NOTIFY_CLICKED = 0;

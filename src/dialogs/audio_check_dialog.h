@@ -2,7 +2,9 @@
 // every clip a reading needs is there, decodes, and shares one format with the others.
 #pragma once
 
-#include "platform/platform.h"
+#include <cstdint>
+
+#include "platform/window_handle.h"
 
 enum {
     ITEM_CHECK_START = 1,      // "チェック開始", the default button

@@ -12,6 +12,11 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/reading_activity.h"
 
 WindowHandle g_set_editor;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cards/card_sets.h"
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     SET_LIST = 1401,     // list box of the titles, in the order of the sets

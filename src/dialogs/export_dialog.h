@@ -6,7 +6,7 @@
 #pragma once
 
 #include "base/worker.h"
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     EXPORT_START = 1,           // "開始(&O)" while idle, "中止(&C)" while an export runs

@@ -7,6 +7,8 @@
 #include "cards/card_table.h"
 #include "cards/poem_table.h"
 #include "cards/reading_order.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 // Appends a card's two lines: its number in the game, card number, kimariji (and karafuda mark),
 // then its poem.

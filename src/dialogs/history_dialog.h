@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     HISTORY_TEXT = 1651,  // the read-only multi-line edit

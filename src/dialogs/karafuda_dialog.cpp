@@ -6,6 +6,11 @@
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_sets.h"
+#include "platform/controls.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "settings/config_file.h"
 #include "settings/typed_value.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     KARAFUDA_NUMBER = 1451,  // the window's edit: the number of karafuda, 0 to 100

@@ -5,6 +5,11 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 // The dialog's own OK and Cancel commands (Esc and the close box report Cancel).
 enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };

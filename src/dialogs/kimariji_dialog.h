@@ -3,7 +3,7 @@
 // card set chosen in the menu keeps its check mark and its title, and config.txt is untouched.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     KIMARIJI_TEXT = 1151,   // multi-line edit holding the kimariji text

@@ -4,6 +4,9 @@
 
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 
 // The dialog's own OK and Cancel commands (Enter, Esc and the close box report these).
 enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };

@@ -4,7 +4,7 @@
 // played and the position file is not written (the next completed step writes it).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     MOVE_LIST = 1301,            // the list box of the hundred kimariji (sorting, notifying)

@@ -5,6 +5,10 @@
 
 #include "base/settings.h"
 #include "base/user_file.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/reading_activity.h"
 #include "reading/trial_reading.h"
 #include "settings/config_file.h"

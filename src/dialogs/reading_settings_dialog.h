@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     READING_SETTINGS_ROWS = 6,

@@ -13,7 +13,7 @@
 // offers the audio check.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     STUDIO_CLOSE = 2,        // "閉じる", Esc and the close box

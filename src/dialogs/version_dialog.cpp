@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "base/version.h"
+#include "platform/controls.h"
+#include "platform/wave_device.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 // The capability texts in the order the report lists them, which is not the order of the bits.
 struct BitText {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/wave_device.h"
+#include "platform/window_handle.h"
 
 enum {
     ITEM_VERSION_REPORT = 1051,  // multi-line edit: the device report

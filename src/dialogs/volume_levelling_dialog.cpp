@@ -12,6 +12,10 @@
 #include "base/main_window.h"
 #include "diagnostics/volume_levelling.h"
 #include "dialogs/adjustment_dialog.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/reading_activity.h"
 #include "settings/adjustments.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "base/worker.h"
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 
 enum {
     LEVELLING_CLOSE = 2,        // "中止" while measuring, "閉じる" afterwards; also Esc and the close box

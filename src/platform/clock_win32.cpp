@@ -1,7 +1,7 @@
 // The clock on Windows.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 LocalTime local_time()
 {

@@ -1,13 +1,20 @@
 // The controls of dialog windows, the folder browser and the wave output's capabilities on
 // Windows. Texts cross through the wide-character calls, exactly or not at all.
+#include <cstdint>
+#include <string>
+
 #include <windows.h>
 
 #include <mmsystem.h>
 #include <shlobj.h>
 
-#include "platform/platform.h"
+#include "platform/controls.h"
+#include "platform/folder_browser.h"
+#include "platform/wave_device.h"
 #include "platform/win32_messages.h"
 #include "platform/win32_text.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 static HWND control(WindowHandle window, int item) { return GetDlgItem((HWND)window, item); }
 

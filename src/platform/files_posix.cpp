@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/posix_text.h"
+#include "platform/text.h"
 
 static std::string native_path(const char* path)
 {

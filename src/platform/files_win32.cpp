@@ -4,9 +4,12 @@
 
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/win32_text.h"
 
 FILE* open_file(const char* path, const char* mode)

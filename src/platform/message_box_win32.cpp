@@ -2,8 +2,9 @@
 // that they read right on a Windows of any locale.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "platform/win32_text.h"
+#include "platform/window_handle.h"
 
 int message_box(WindowHandle owner, const char* text, const char* caption, unsigned style)
 {

@@ -4,10 +4,14 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/process.h"
 #include "platform/win32_text.h"
+#include "platform/window.h"
 
 static HANDLE g_single_instance;
 

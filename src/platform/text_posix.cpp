@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
-#include "platform/platform.h"
 #include "platform/posix_text.h"
+#include "platform/text.h"
 
 // Converts with iconv; a byte sequence that does not convert becomes one '?' and is skipped.
 static std::string convert(std::string_view in, const char* to, const char* from, bool from_sjis)

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
-#include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/win32_text.h"
 
 std::wstring sjis_to_wide(std::string_view sjis)

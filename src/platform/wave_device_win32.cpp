@@ -1,11 +1,14 @@
 // The wave device on Windows: waveOut on the default device, with the end of every buffer posted
 // to the main window (MM_WOM_DONE, carrying the header).
+#include <cstdint>
+
 #include <windows.h>
 
 #include <mmsystem.h>
 
-#include "platform/platform.h"
+#include "platform/wave_device.h"
 #include "platform/win32_wave.h"
+#include "platform/window.h"
 
 static HWAVEOUT g_device;
 static WAVEHDR g_headers[WAVE_HEADER_COUNT];

@@ -4,11 +4,14 @@
 // buffers it has filled, in the order they were queued, and queues them again at the back. So
 // the device always has a second and a half to fill before a sample would be lost, and no sample
 // is taken twice: a buffer is handed back only after its bytes were copied.
+#include <cstdint>
+#include <vector>
+
 #include <windows.h>
 
 #include <mmsystem.h>
 
-#include "platform/platform.h"
+#include "platform/wave_input.h"
 
 enum { INPUT_BUFFERS = 16, BUFFER_MS = 100 };
 

@@ -2,9 +2,11 @@
 // calls so that they read right on every system locale.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/menu.h"
 #include "platform/win32_messages.h"
 #include "platform/win32_text.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 static HWND g_main_window;
 

@@ -1,11 +1,13 @@
 #include "reading/beginner_step.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "audio/clip_analysis.h"
 #include "audio/pcm.h"
 #include "base/settings.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/wave_device.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"
 #include "reading/wave_output.h"

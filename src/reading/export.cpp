@@ -13,6 +13,10 @@
 #include "reading/export.h"
 
 #include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
@@ -22,7 +26,10 @@
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
 #include "reading/restart_reading.h"

@@ -12,7 +12,7 @@
 #include "base/settings.h"
 #include "base/worker.h"
 #include "cards/card_table.h"
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 #include "settings/adjustments.h"
 
 // What the export dialog hands the worker.

@@ -1,12 +1,16 @@
 #include "reading/memorisation_timer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/window_title.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"
 #include "reading/sequencer.h"

@@ -1,9 +1,13 @@
 #include "reading/reading_clips.h"
 
+#include <cstdint>
+
 #include "base/app_paths.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 #include "settings/adjustments.h"
 
 ClipPair g_live_pair;

@@ -6,6 +6,9 @@
 #include "base/main_window.h"
 #include "base/user_file.h"
 #include "cards/reading_order.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 #include "reading/wave_output.h"
 
 const char ORDER_KEPT[] = "エラー:[yomilist.txt]を保存できませんでした\r\n札の順番は前のまま、最初から読みます。";

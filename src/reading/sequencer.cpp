@@ -1,12 +1,17 @@
 #include "reading/sequencer.h"
 
+#include <cstdint>
+
 #include "audio/clip_preparation.h"
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/wave_device.h"
+#include "platform/window.h"
 #include "reading/beginner_step.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"

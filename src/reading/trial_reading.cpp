@@ -1,10 +1,11 @@
 #include "reading/trial_reading.h"
 
+#include <cstdint>
+
 #include "base/current_voice.h"
 #include "base/main_window.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/platform.h"
 #include "reading/beginner_step.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"

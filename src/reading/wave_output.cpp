@@ -1,11 +1,12 @@
 #include "reading/wave_output.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "audio/clip_preparation.h"
 #include "audio/pcm.h"
 #include "base/fatal_error.h"
-#include "platform/platform.h"
+#include "platform/wave_device.h"
 #include "reading/reading_clips.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that

@@ -3,6 +3,7 @@
 // differs from the default.
 #include "settings/adjustments.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "base/current_voice.h"
 #include "base/settings.h"
 #include "base/user_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 const char* const ADJUSTMENT_FILE_NAMES[ADJUSTMENT_KINDS] = {"replaygain.txt", "pitch.txt", "speed.txt"};
 AdjustmentTable g_working_tables[ADJUSTMENT_KINDS];

@@ -2,14 +2,19 @@
 // is rewritten by save_card_sets, with the card sets).
 #include "settings/config_file.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "cards/card_set_file.h"
 #include "cards/card_sets.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
 
 // Converts an integer setting; a value without digits gives 0.
 static void store_int(int32_t& setting, const std::string& value) { setting = parse_lenient_int(value.c_str()); }

@@ -1,7 +1,10 @@
 #include "voices/studio.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "audio/ogg_decoder.h"
 #include "audio/ogg_encoder.h"
@@ -10,7 +13,8 @@
 #include "base/current_voice.h"
 #include "base/device_names.h"
 #include "base/user_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 const char WORKSHOP_MARK[] = "録音中@";
 const char VOICE_NAME_NOT_SJIS_TEXT[] = "この名前には、読手の名前に使えない文字があります。";

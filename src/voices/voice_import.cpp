@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "audio/take.h"
 #include "audio/take_wav.h"
 #include "base/device_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 int import_file_verse(const std::string& name)
 {

@@ -1,13 +1,19 @@
 #include "voices/voices.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/fatal_error.h"
 #include "base/main_window.h"
 #include "base/settings.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "settings/adjustments.h"
 
 // The scan of the voice folders; the folder named wanted (when not empty) becomes the active

@@ -3,6 +3,7 @@
 // joystick). The change places the position in the new game, and the end of the step keeps it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/karafuda_dialog.h"
 #include "dialogs/kimariji_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/controls.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/wave_device.h"
+#include "platform/window_handle.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "support/program_harness.h"

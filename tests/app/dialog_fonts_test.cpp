@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "support/test_support.h"
 
 // Seen: 読む札を決まり字まで入力, どの札まで移動しますか？ and 空札 named "System".

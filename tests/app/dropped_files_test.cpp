@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/dropped_files.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

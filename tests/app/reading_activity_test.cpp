@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,13 @@
 #include "dialogs/reading_settings_dialog.h"
 #include "dialogs/studio_dialog.h"
 #include "dialogs/volume_levelling_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"

@@ -3,6 +3,7 @@
 // window, and the modeless windows (adjustments, card set editor) stay usable under it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,12 @@
 #include "dialogs/adjustment_dialog.h"
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/studio_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/window_handle.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"

@@ -1,9 +1,13 @@
 // Loud frames against the silence threshold, and the head and tail silence of WAV files.
+#include <cstdint>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "audio/clip_analysis.h"
 #include "base/settings.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
 #include "support/test_support.h"
 
 TEST(SilenceThreshold, FractionOfFullScaleTruncated)

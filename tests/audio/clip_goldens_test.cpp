@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,8 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
 #include "reading/export.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"

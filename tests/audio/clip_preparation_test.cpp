@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "audio/clip_preparation.h"
 #include "audio/ogg_decoder.h"
@@ -12,7 +15,8 @@
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/message_box.h"
+#include "platform/message_box.h"
 #include "reading/reading_clips.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"

@@ -1,13 +1,18 @@
 // Decoding OGG Vorbis recordings into WAV files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <ogg/ogg.h>
 
 #include "audio/ogg_decoder.h"
 #include "audio/wav_file.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
 #include "support/test_support.h"
 
 namespace {

@@ -2,10 +2,17 @@
 // silence, and files whose sizes lie.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "audio/wav_file.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
+#include "platform/message_box.h"
 #include "support/test_support.h"
 
 namespace {

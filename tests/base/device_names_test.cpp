@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/device_names.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 #include "support/test_support.h"
 
 TEST(DeviceNames, TheStemBeforeTheFirstDotWithoutTrailingSpacesInAnyCaseNamesTheDevice)

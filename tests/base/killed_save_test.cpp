@@ -16,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -30,8 +31,8 @@
 #include "cards/card_sets.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
 #include "reading/restart_reading.h"
 #include "settings/adjustments.h"
 #include "settings/config_file.h"

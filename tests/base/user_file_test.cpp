@@ -7,7 +7,8 @@
 
 #include "base/app_paths.h"
 #include "base/user_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "support/test_support.h"
 
 TEST(UserFile, ReplacesTheWholeFileOrNothing)

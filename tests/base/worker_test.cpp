@@ -6,11 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "base/worker.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/window.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 namespace {
 

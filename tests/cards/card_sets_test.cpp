@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/menu.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

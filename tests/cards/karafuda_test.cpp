@@ -3,6 +3,7 @@
 // jumps, random reading, a shuffle, the read-by-kimariji window and the export.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -17,7 +18,10 @@
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "dialogs/kimariji_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/restart_reading.h"
 #include "support/program_state.h"

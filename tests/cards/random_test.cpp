@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "cards/random.h"
-#include "platform/headless/headless.h"
+#include "platform/clock.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/reset.h"
 
 // The outputs a reference MT19937 gives after the same seed.
 static std::vector<uint32_t> reference_outputs(uint32_t seed, size_t count)

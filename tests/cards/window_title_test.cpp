@@ -3,7 +3,6 @@
 
 #include "cards/card_sets.h"
 #include "cards/window_title.h"
-#include "platform/headless/headless.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -14,8 +15,8 @@
 #include "base/app_paths.h"
 #include "base/settings.h"
 #include "diagnostics/audio_check.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

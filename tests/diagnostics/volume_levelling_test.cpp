@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -18,8 +19,14 @@
 #include "diagnostics/volume_levelling.h"
 #include "dialogs/adjustment_dialog.h"
 #include "dialogs/volume_levelling_dialog.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/reading_activity.h"
 #include "settings/adjustments.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,7 +15,17 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "dialogs/adjustment_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/wave_device.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"

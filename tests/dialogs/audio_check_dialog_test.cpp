@@ -2,14 +2,19 @@
 // the chosen voice with both texts shown as they grow, and the voice the reading uses left alone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "dialogs/audio_check_dialog.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/window_handle.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 #include "support/test_voice.h"

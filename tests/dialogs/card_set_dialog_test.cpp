@@ -3,6 +3,7 @@
 // changes), and input that cannot be stored as typed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,14 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "dialogs/card_set_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/reading_activity.h"
 #include "settings/config_file.h"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -15,7 +17,15 @@
 #include "cards/random.h"
 #include "cards/reading_order.h"
 #include "dialogs/export_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/folder_browser.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
 #include "dialogs/history_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/window_handle.h"
 #include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"

@@ -2,6 +2,7 @@
 // config.txt's KARAFUDA line; the start shows it and keeps a game's karafuda and position.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "dialogs/karafuda_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/process.h"
+#include "platform/menu.h"
+#include "platform/window_handle.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"

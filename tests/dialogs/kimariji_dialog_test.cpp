@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "cards/kimariji_text.h"
 #include "cards/reading_order.h"
 #include "dialogs/kimariji_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"

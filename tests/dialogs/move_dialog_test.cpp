@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,13 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "dialogs/move_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"

@@ -2,6 +2,7 @@
 // its up-down controls, and 試す.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@
 #include "base/user_file.h"
 #include "cards/reading_order.h"
 #include "dialogs/reading_settings_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/wave_device.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"

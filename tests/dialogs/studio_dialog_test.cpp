@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -19,8 +22,17 @@
 #include "base/settings.h"
 #include "base/user_file.h"
 #include "dialogs/studio_dialog.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/folder_browser.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/wave_input.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/wave_device.h"
+#include "platform/window_handle.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"

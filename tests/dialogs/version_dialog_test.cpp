@@ -2,12 +2,17 @@
 // the system describes it; the report's order is not the order of the system's bits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dialogs/version_dialog.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/wave_device.h"
+#include "platform/window_handle.h"
 #include "support/program_state.h"
 #include "support/test_support.h"
 

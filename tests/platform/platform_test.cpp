@@ -2,11 +2,18 @@
 // bytes are 0x5C, and the recorded message boxes of the headless layer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window_handle.h"
 #include "support/system_names.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,7 @@
 // The beginner's reading: each step reads a card whole, upper verse, the pause, its lower verse.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
 #include "reading/playback_state.h"
 #include "reading/sequencer.h"
 #include "support/program_state.h"

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,7 +20,8 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/wave_device.h"
 #include "reading/export.h"
 #include "reading/sequencer.h"
 #include "settings/adjustments.h"

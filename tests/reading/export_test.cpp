@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,7 +20,11 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/window.h"
+#include "platform/window_handle.h"
 #include "reading/export.h"
 #include "reading/reading_activity.h"
 #include "reading/reading_clips.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,14 @@
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
 #include "cards/window_title.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/process.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/wave_device.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"
 #include "reading/playback_state.h"

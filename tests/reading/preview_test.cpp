@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,13 @@
 #include "base/settings.h"
 #include "cards/card_table.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/menu.h"
+#include "platform/wave_device.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/preview.h"

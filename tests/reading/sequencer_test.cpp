@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,16 @@
 #include "cards/card_table.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/process.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/menu.h"
+#include "platform/wave_device.h"
 #include "reading/export.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"

@@ -1,6 +1,8 @@
 // もう一度: the upper verse of the card read last once more, and the game going on as before.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/commands.h"
@@ -8,8 +10,12 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/message_box.h"
+#include "platform/wave_device.h"
+#include "platform/window.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"

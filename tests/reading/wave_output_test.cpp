@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/clip_preparation.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/wave_device.h"
+#include "platform/wave_device.h"
 #include "reading/playback_state.h"
 #include "reading/reading_clips.h"
 #include "reading/wave_output.h"

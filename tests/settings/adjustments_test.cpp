@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
 #include "base/user_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "settings/adjustments.h"
 #include "support/test_support.h"
 #include "voices/voices.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,8 +15,12 @@
 #include "base/user_file.h"
 #include "cards/card_set_file.h"
 #include "cards/card_sets.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/reset.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "settings/config_file.h"
 #include "support/test_support.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "cards/card_table.h"
 #include "cards/kimariji_text.h"
 #include "cards/reading_order.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/process.h"
+#include "platform/text.h"
 #include "settings/config_file.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"

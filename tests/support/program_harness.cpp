@@ -4,6 +4,8 @@
 #include "base/main_window.h"
 #include "cards/card_sets.h"
 #include "dialogs/window_host.h"
+#include "platform/headless/menu.h"
+#include "platform/window.h"
 #include "support/program_state.h"
 #include "voices/voices.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/menu.h"
 
 // The main window's menu as its template gives it: メニュ, 設定 (with 札セット), 読手.
 std::vector<HeadlessMenuItem> main_menu_template();

@@ -1,6 +1,10 @@
 #include "reading/reading_activity.h"
 #include "support/program_state.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/program.h"
@@ -14,7 +18,13 @@
 #include "cards/window_title.h"
 #include "dialogs/adjustment_dialog.h"
 #include "dialogs/history_dialog.h"
-#include "platform/headless/headless.h"
+#include "platform/files.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 #include "reading/beginner_step.h"
 #include "reading/export.h"
 #include "reading/memorisation_timer.h"

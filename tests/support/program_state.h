@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/window_handle.h"
 #include "support/test_voice.h"
 
 // The main window the headless layer pretends to have.

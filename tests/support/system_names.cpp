@@ -1,6 +1,8 @@
 #include "support/system_names.h"
 
 #ifdef _WIN32
+#include <string>
+
 #include <windows.h>
 
 #include "platform/win32_text.h"
@@ -15,7 +17,7 @@ bool make_folder_with_system_name(const std::string& parent, const std::string& 
 #else
 #include <sys/stat.h>
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 bool make_folder_with_system_name(const std::string& parent, const std::string& utf8_name)
 {

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "ogg_writer.h"
 #include "base/app_paths.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 const std::string& scratch_dir()
 {

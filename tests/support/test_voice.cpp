@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/app_paths.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "support/voice_tones.h"
 #include "voices/voices.h"
 

@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audio/ogg_decoder.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/menu.h"
 #include "support/program_harness.h"
 #include "support/program_state.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 // switch of the voice from the menu.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,8 +15,13 @@
 #include "base/main_window.h"
 #include "base/settings.h"
 #include "dialogs/adjustment_dialog.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/message_box.h"
+#include "platform/headless/process.h"
+#include "platform/headless/window.h"
+#include "platform/menu.h"
+#include "platform/window_handle.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"
 #include "support/system_names.h"

@@ -3,7 +3,7 @@
 // settings/adjustment_window, which know the kind's own opening.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/adjustment_dialog.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 // The shared handling, for the window of `kind`. The opening comes first or again (after a

@@ -2,6 +2,7 @@
 // command, so the window answers nothing until it ends; its texts repaint themselves as they grow.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/audio_check_dialog.h"
+#include "platform/window_handle.h"
 #include "resources/resource.h"
 
 static void init(WindowHandle window, void* data) { audio_check_dialog_init(window, *(const AudioCheckDialogData*)data); }

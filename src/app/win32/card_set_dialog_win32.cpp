@@ -2,7 +2,7 @@
 // procedure hands its opening, its commands and its end to the editor's rules.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/card_set_dialog.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 static INT_PTR CALLBACK set_editor_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)

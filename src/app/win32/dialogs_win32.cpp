@@ -5,6 +5,8 @@
 #include "dialogs/adjustment_dialog.h"
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/history_dialog.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 // What the procedure keeps with an open window: its rules and its record.
 struct PlainDialog {

@@ -4,11 +4,13 @@
 // calls of the window's rules in the program's core.
 #pragma once
 
+#include <cstdint>
+
 #include <windows.h>
 
 #include "base/fatal_error.h"
-#include "platform/platform.h"
 #include "platform/win32_messages.h"
+#include "platform/window_handle.h"
 
 // The program's instance, which holds the dialog templates.
 HINSTANCE program_instance();

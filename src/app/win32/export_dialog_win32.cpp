@@ -3,7 +3,7 @@
 #include "app/win32/dialogs_win32.h"
 #include "base/app_paths.h"
 #include "dialogs/export_dialog.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 // The edits take no more than the window's rules can: the rules still check the bytes, since a

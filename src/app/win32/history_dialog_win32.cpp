@@ -3,7 +3,7 @@
 // to the window's rules; its close box and Esc close it.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/history_dialog.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 static_assert(IDC_HISTORY_TEXT == HISTORY_TEXT, "the template and the rules name the same edit");

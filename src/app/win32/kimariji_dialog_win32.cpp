@@ -1,7 +1,7 @@
 // The read-by-kimariji window (template 105) on Windows.
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/kimariji_dialog.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 static INT_PTR CALLBACK kimariji_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)

@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@
 #include "app/win32/dialogs_win32.h"
 #include "cards/card_sets.h"
 #include "dialogs/window_host.h"
-#include "platform/platform.h"
 #include "platform/win32_text.h"
 #include "platform/win32_wave.h"
+#include "platform/window.h"
 #include "reading/sequencer.h"
 #include "resources/resource.h"
 #include "voices/voices.h"

@@ -8,6 +8,7 @@
 
 #include "app/win32/dialogs_win32.h"
 #include "dialogs/reading_settings_dialog.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 static_assert(IDC_SETTING_VALUE_0 == READING_SETTINGS_FIRST_VALUE, "the template and the rules name the same edits");

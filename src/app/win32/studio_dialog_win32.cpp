@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include "dialogs/studio_dialog.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 enum { STUDIO_TIMER = 1 };

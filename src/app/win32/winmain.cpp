@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "app/win32/dialogs_win32.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "resources/resource.h"
 
 void set_program_instance(HINSTANCE instance, int show_state);

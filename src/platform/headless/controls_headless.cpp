@@ -1,11 +1,21 @@
 // The controls of dialog windows, the folder browser and the wave output's capabilities for
 // tests: every change is kept in memory, answers come from what the test queued.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/controls.h"
+#include "platform/folder_browser.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/window.h"
+#include "platform/wave_device.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 static std::map<std::pair<WindowHandle, int>, HeadlessControl> g_controls;
 static std::map<WindowHandle, int> g_ended;

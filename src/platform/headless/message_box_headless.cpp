@@ -1,8 +1,11 @@
 // Message boxes for tests: recorded and answered from a script, never shown.
 #include <deque>
 #include <mutex>
+#include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/message_box.h"
+#include "platform/message_box.h"
+#include "platform/window_handle.h"
 
 static std::vector<ShownBox> g_shown_boxes;
 static std::deque<int> g_queued_answers;

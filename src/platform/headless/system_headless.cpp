@@ -1,9 +1,24 @@
 // The process, the tick count, the main window's timers, the menu bar, the wave device and the
 // standard error for tests: everything is recorded, nothing ends, waits or plays.
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/clock.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/process.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/wave_device.h"
+#include "platform/headless/wave_input.h"
+#include "platform/headless/window.h"
+#include "platform/menu.h"
+#include "platform/process.h"
+#include "platform/wave_device.h"
+#include "platform/wave_input.h"
+#include "platform/window.h"
 
 static bool g_main_window_destroyed;
 static uint32_t g_tick, g_tick_step;

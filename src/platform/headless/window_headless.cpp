@@ -2,9 +2,19 @@
 // in memory, nothing is shown or played.
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/clock.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/window.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "platform/window_handle.h"
 
 void headless_reset_boxes();
 void headless_reset_system();
