@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/commands.h"
 #include "audio/clip_preparation.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
