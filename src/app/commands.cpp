@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/main_window_place.h"
 #include "base/app_paths.h"
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -86,6 +87,7 @@ bool on_command(int id, int notification)
     case COMMAND_OK:
     case COMMAND_QUIT:
         if (!ask("本当に終了しますか？")) return false;
+        keep_main_window_place();
         destroy_main_window();
         return true;
     case COMMAND_SHUFFLE:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Settings {
     double threshold = 0.01;         // THRESHOLD: silence threshold, fraction of full scale
@@ -18,6 +19,9 @@ struct Settings {
     double anki_signal_minutes = 2.0;  // ANKI_SIGNAL_MINUTES: its chime this long before the end
     int32_t joka_repeat = 0;           // JOKA_REPEAT: 1 reads the prelude's lower verse twice
     int32_t beginner_reading = 0;      // BEGINNER_READING: 1 reads each card whole, upper verse first
+    // MAIN_WINDOW: where the main window was left, "left,top,width,height,maximised"; "" opens it
+    // where its template puts it. Read when the window opens, written when the program ends.
+    std::string main_window;
 };
 
 extern Settings g_settings;

@@ -38,6 +38,17 @@ struct WindowRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 WindowRect window_rect(WindowHandle window);
+// Where a window lies when shown normally (its restored rectangle, in screen coordinates, also
+// while it is maximised or minimised) and whether it is maximised (or minimised from maximised).
+struct WindowPlacement {
+    WindowRect normal;
+    bool maximised = false;
+};
+WindowPlacement window_placement(WindowHandle window);
+// Gives a hidden window its restored rectangle; it stays hidden until shown.
+void set_window_placement(WindowHandle window, const WindowRect& normal);
+// Whether any part of the rectangle (screen coordinates) lies on a monitor that is there now.
+bool rect_on_monitor(const WindowRect& rect);
 // Moves a window's top-left corner to the screen point, keeping its size.
 void move_window(WindowHandle window, int left, int top);
 // Destroys a modeless window.

@@ -103,6 +103,52 @@ WindowRect window_rect(WindowHandle window)
     return result;
 }
 
+// Where the primary monitor's work area begins in screen coordinates: a placement's rectangles
+// are kept by the system relative to it (they move with a taskbar at the top or the left).
+static POINT workspace_origin()
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    POINT origin = {0, 0};
+    if (GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info))
+        origin = {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+    return origin;
+}
+
+WindowPlacement window_placement(WindowHandle window)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    WindowPlacement result;
+    if (!GetWindowPlacement((HWND)window, &placement)) return result;
+    POINT origin = workspace_origin();
+    const RECT& normal = placement.rcNormalPosition;
+    result.normal = {normal.left + origin.x, normal.top + origin.y, normal.right + origin.x, normal.bottom + origin.y};
+    // Minimised, the window remembers whether it comes back maximised.
+    result.maximised = placement.showCmd == SW_SHOWMAXIMIZED ||
+                       (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+    return result;
+}
+
+void set_window_placement(WindowHandle window, const WindowRect& normal)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement((HWND)window, &placement)) return;
+    POINT origin = workspace_origin();
+    placement.rcNormalPosition = {normal.left - origin.x, normal.top - origin.y, normal.right - origin.x,
+                                  normal.bottom - origin.y};
+    placement.showCmd = SW_HIDE;
+    placement.flags = 0;
+    SetWindowPlacement((HWND)window, &placement);
+}
+
+bool rect_on_monitor(const WindowRect& rect)
+{
+    RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    return MonitorFromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
 void move_window(WindowHandle window, int left, int top)
 {
     SetWindowPos((HWND)window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

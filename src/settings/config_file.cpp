@@ -71,6 +71,7 @@ static bool store_setting(const std::string& key, const std::string& value)
     else if (key == "ANKI_SIGNAL_MINUTES") store_real(g_settings.anki_signal_minutes, value);
     else if (key == "JOKA_REPEAT") store_int(g_settings.joka_repeat, value);
     else if (key == "BEGINNER_READING") store_int(g_settings.beginner_reading, value);
+    else if (key == "MAIN_WINDOW") g_settings.main_window = value;
     else return false;
     return true;
 }

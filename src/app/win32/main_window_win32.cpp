@@ -11,7 +11,9 @@
 
 #include "app/commands.h"
 #include "app/dropped_files.h"
+#include "app/main_window_place.h"
 #include "app/win32/dialogs_win32.h"
+#include "base/settings.h"
 #include "cards/card_sets.h"
 #include "dialogs/window_host.h"
 #include "platform/win32_text.h"
@@ -65,6 +67,123 @@ static void on_size(HWND window)
     g_button_font = created;
 }
 
+// The window's DPI: its monitor's on systems that tell it, the screen's otherwise.
+static int window_dpi(HWND window)
+{
+    typedef UINT(WINAPI * DpiForWindow)(HWND);
+    static DpiForWindow dpi_for_window =
+        (DpiForWindow)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    if (dpi_for_window) {
+        UINT dpi = dpi_for_window(window);
+        if (dpi) return (int)dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// The menu font at a DPI (the caller deletes it).
+static HFONT menu_font(int dpi)
+{
+    typedef BOOL(WINAPI * ParametersForDpi)(UINT, UINT, PVOID, UINT, UINT);
+    static ParametersForDpi parameters_for_dpi =
+        (ParametersForDpi)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    bool got = parameters_for_dpi ? parameters_for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, (UINT)dpi)
+                                  : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return got ? CreateFontIndirectW(&metrics.lfMenuFont) : nullptr;
+}
+
+// A text's width in a font, the '&' of a mnemonic not counted; 0 without the font.
+static int text_width(HFONT font, const wchar_t* text)
+{
+    if (!font) return 0;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT box = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return box.right - box.left;
+}
+
+// The menu bar's width on one line: the sum of its items' widths as the bar lays them out, and
+// for an item not laid out yet (while the window is being made) its text in the menu font with
+// an average character's room either side.
+static int menu_bar_width(HWND window, int dpi)
+{
+    HMENU menu = GetMenu(window);
+    int count = menu ? GetMenuItemCount(menu) : 0;
+    HFONT font = nullptr;
+    int width = 0;
+    for (int i = 0; i < count; i++) {
+        RECT item;
+        if (GetMenuItemRect(window, menu, (UINT)i, &item) && item.right > item.left) {
+            width += item.right - item.left;
+            continue;
+        }
+        if (!font) font = menu_font(dpi);
+        wchar_t text[64] = L"";
+        GetMenuStringW(menu, (UINT)i, text, 64, MF_BYPOSITION);
+        width += text_width(font, text) + 2 * text_width(font, L"x");
+    }
+    if (font) DeleteObject(font);
+    // The bar wraps an item that would touch its right end.
+    return width + scale_for_dpi(2, dpi);
+}
+
+// 詠む's width in the read button's font at the smallest height.
+static int read_text_width(HWND window, int client_height)
+{
+    HWND button = GetDlgItem(window, IDC_READ_BUTTON);
+    HFONT current = button ? (HFONT)SendMessageW(button, WM_GETFONT, 0, 0) : nullptr;
+    LOGFONTW font = {};
+    if (!current || !GetObjectW(current, sizeof font, &font)) return 0;
+    font.lfHeight = button_font_height(client_height);
+    HFONT made = CreateFontIndirectW(&font);
+    int width = text_width(made, L"\u8a60\u3080");
+    if (made) DeleteObject(made);
+    return width;
+}
+
+// The smallest window: the menu bar on one line above a read button that still shows 詠む, all
+// measured at the window's DPI.
+static void on_get_min_max_info(HWND window, MINMAXINFO* info)
+{
+    int dpi = window_dpi(window);
+    int height = minimum_client_height(dpi);
+    RECT frame = {0, 0, minimum_client_width(menu_bar_width(window, dpi), read_text_width(window, height), dpi), height};
+    DWORD style = (DWORD)GetWindowLongPtrW(window, GWL_STYLE);
+    DWORD ex_style = (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE);
+    typedef BOOL(WINAPI * AdjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static AdjustForDpi adjust_for_dpi =
+        (AdjustForDpi)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
+    // With the menu: one line of it above the client area.
+    if (adjust_for_dpi)
+        adjust_for_dpi(&frame, style, TRUE, ex_style, (UINT)dpi);
+    else
+        AdjustWindowRectEx(&frame, style, TRUE, ex_style);
+    info->ptMinTrackSize.x = frame.right - frame.left;
+    info->ptMinTrackSize.y = frame.bottom - frame.top;
+}
+
+// The show state of the first showing: maximised when the player left the window so, unless the
+// program was started minimised or hidden.
+static int opening_show_state(bool maximised)
+{
+    if (!maximised) return g_show_state;
+    switch (g_show_state) {
+    case SW_HIDE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return g_show_state;
+    }
+    return SW_SHOWMAXIMIZED;
+}
+
 static void on_drop_files(HWND window, HDROP drop)
 {
     std::vector<DroppedFile> paths;
@@ -94,6 +213,9 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
         return TRUE;
     case WM_SIZE:
         on_size(window);
+        return FALSE;
+    case WM_GETMINMAXINFO:
+        on_get_min_max_info(window, (MINMAXINFO*)lparam);
         return FALSE;
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
@@ -138,7 +260,14 @@ bool create_main_window(std::string* failure)
         return false;
     }
     set_main_window(window);
-    ShowWindow(window, g_show_state);
+    // The template is smaller than the menu bar: sized again, the window takes its smallest size.
+    RECT made;
+    GetWindowRect(window, &made);
+    SetWindowPos(window, nullptr, 0, 0, made.right - made.left, made.bottom - made.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bool maximised = open_main_window_place(g_settings.main_window);
+    ShowWindow(window, opening_show_state(maximised));
+    remember_opening_place();
     UpdateWindow(window);
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
     return true;

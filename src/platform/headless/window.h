@@ -33,3 +33,8 @@ void headless_set_window_rect(WindowHandle window, const WindowRect& rect);
 bool headless_window_destroyed(WindowHandle window);
 // Windows brought to the front, in order.
 const std::vector<WindowHandle>& headless_fronts();
+
+// A window's placement (window_placement gives it; set_window_placement sets its rectangle).
+void headless_set_window_placement(WindowHandle window, const WindowPlacement& placement);
+// The monitors rect_on_monitor answers for; after a reset, one of 1920x1080 at 0,0.
+void headless_set_monitors(const std::vector<WindowRect>& monitors);

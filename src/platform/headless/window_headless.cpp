@@ -34,6 +34,8 @@ static std::vector<HeadlessMenuItem> g_menu;
 static int g_menu_redraws;
 static LocalTime g_local_time = {2026, 1, 1, 0, 0, 0, 0};
 static std::map<WindowHandle, WindowRect> g_window_rects;
+static std::map<WindowHandle, WindowPlacement> g_placements;
+static std::vector<WindowRect> g_monitors;
 static std::vector<WindowHandle> g_destroyed;
 static std::vector<WindowHandle> g_fronts;
 
@@ -53,6 +55,8 @@ void headless_reset()
     g_menu.clear();
     g_menu_redraws = 0;
     g_window_rects.clear();
+    g_placements.clear();
+    g_monitors = {WindowRect{0, 0, 1920, 1080}};
     g_destroyed.clear();
     g_fronts.clear();
     headless_reset_system();
@@ -208,3 +212,16 @@ bool headless_window_destroyed(WindowHandle window)
 }
 
 const std::vector<WindowHandle>& headless_fronts() { return g_fronts; }
+
+WindowPlacement window_placement(WindowHandle window) { return g_placements[window]; }
+void set_window_placement(WindowHandle window, const WindowRect& normal) { g_placements[window].normal = normal; }
+void headless_set_window_placement(WindowHandle window, const WindowPlacement& placement) { g_placements[window] = placement; }
+void headless_set_monitors(const std::vector<WindowRect>& monitors) { g_monitors = monitors; }
+
+bool rect_on_monitor(const WindowRect& rect)
+{
+    // As the system answers: the rectangle and a monitor share at least one pixel.
+    for (const WindowRect& m : g_monitors)
+        if (rect.left < m.right && m.left < rect.right && rect.top < m.bottom && m.top < rect.bottom) return true;
+    return false;
+}
