@@ -6,7 +6,10 @@
 #     the 202 verse halves, nothing else;
 #   - the clips are OGG files and the pictures PNG files;
 #   - hinarekota.exe is a 64-bit Windows GUI program that imports only DLLs every Windows has
-#     (no C++ runtime, no threads library, nothing that would have to be shipped beside it);
+#     (no C++ runtime, no threads library, nothing that would have to be shipped beside it), and
+#     carries the manifest and the version resource Windows and Explorer read
+#     (scripts/check-exe-resources.py: PerMonitorV2 with dpiAware, Common Controls 6, Windows 10
+#     and 11, asInvoker; the version of src/base/version.h, ひなれこた, LICENSE's copyright line);
 #   - config.txt is byte for byte docs/config.txt made Shift-JIS with CR LF (scripts/sjis-crlf.sh),
 #     the bytes the sample-config unit test loads, and has no line end but CR LF;
 #   - guide.txt is UTF-8 with a BOM and CR LF only, and guide.txt and guide.html are what
@@ -99,6 +102,11 @@ if [[ -f $exe ]]; then
       [[ $system_dlls == *" $base "* ]] ||
         fail "hinarekota.exe imports $dll, which is not part of Windows: a player would not have it"
     done
+  fi
+  # What Windows reads before the start and Explorer shows in its Properties.
+  copyright=$(grep -m1 '^Copyright ' LICENSE || true)
+  if ! resource_faults=$("$python" scripts/check-exe-resources.py "$exe" "$version" "$copyright"); then
+    while IFS= read -r fault; do fail "hinarekota.exe: $fault"; done <<< "${resource_faults:-its resources cannot be checked}"
   fi
 fi
 

@@ -6,9 +6,12 @@
   - check-package.sh on zips made here from docs/ (the guide, config.txt and the licences as the
     release makes them, no program and no voice), each with one fault a player would meet: the
     numbered steps run into a paragraph on the page or in the text, guide.txt without its BOM or
-    its CR LF, the licence as LICENSE, which Windows does not open. Such a zip fails for the files
-    it lacks too, so each case looks for the lines that name its own fault, and the zip without a
-    fault must show none of them.
+    its CR LF, the licence as LICENSE, which Windows does not open; and a program whose manifest
+    or version resource Windows or Explorer would read wrong (no manifest, DPI unaware, the old
+    controls, elevation, another version, another name ...). The program of a zip is a small one
+    linked here with mingw-w64 from the repository's manifest and version script, each case with
+    one part changed. Such a zip fails for the files it lacks too, so each case looks for the
+    lines that name its own fault, and the zip without a fault must show none of them.
 Usage: test-release-scripts.py (exits 1 when a test fails)
 """
 import os
@@ -178,6 +181,62 @@ def licence_as_license(folder):
     os.rename(os.path.join(folder, "LICENSE.txt"), os.path.join(folder, "LICENSE"))
 
 
+MINGW = "x86_64-w64-mingw32-"
+MANIFEST = os.path.join(ROOT, "src", "resources", "hinarekota.manifest")
+VERSION_SCRIPT = os.path.join(ROOT, "src", "resources", "version_info.rc")
+
+
+def edit(text, old, new):
+    assert old in text, f"{old!r} is not in the text to change"
+    return text.replace(old, new)
+
+
+class Program:
+    """Small Windows programs with the repository's manifest and version resource, each part
+    changed as a case asks, linked in a folder of their own."""
+
+    def __init__(self, folder, version, copyright_line):
+        self.folder, self.version, self.copyright = folder, version, copyright_line
+        os.makedirs(folder)
+        main = os.path.join(folder, "main.c")
+        with open(main, "w") as f:
+            f.write("#include <windows.h>\nint WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) { return 0; }\n")
+        self.object = os.path.join(folder, "main.o")
+        r = run([MINGW + "gcc", "-c", main, "-o", self.object])
+        assert r.returncode == 0, r.stderr
+        self.made = 0
+
+    def put(self, target, manifest=lambda m: m, version_script=lambda v: v, version=None):
+        """Links hinarekota.exe into the folder target: manifest and version_script change the
+        repository's texts (None leaves the part out), version stands for the program's."""
+        self.made += 1
+        case = os.path.join(self.folder, str(self.made))
+        os.makedirs(case)
+        version = version or self.version
+        fields = ",".join((version.split(".") + ["0"] * 4)[:4])
+        with open(os.path.join(case, "program_version_rc.h"), "w", encoding="utf-8") as f:
+            f.write(f'#define PROGRAM_VERSION_TEXT "{version}"\n#define PROGRAM_VERSION_FIELDS {fields}\n'
+                    f'#define PROGRAM_COPYRIGHT_TEXT "{self.copyright}"\n')
+        script = ["#pragma code_page(65001)", "#include <windows.h>"]
+        with open(MANIFEST, encoding="utf-8") as f:
+            manifest_text = manifest(f.read())
+        if manifest_text is not None:
+            with open(os.path.join(case, "case.manifest"), "w", encoding="utf-8") as f:
+                f.write(manifest_text)
+            script.append('1 24 "case.manifest"')
+        with open(VERSION_SCRIPT, encoding="utf-8") as f:
+            version_text = version_script(f.read())
+        if version_text is not None:
+            script.append(version_text)
+        with open(os.path.join(case, "case.rc"), "w", encoding="utf-8") as f:
+            f.write("\n".join(script) + "\n")
+        resources = os.path.join(case, "case.o")
+        for args in ([MINGW + "windres", "-I", case, os.path.join(case, "case.rc"), "-o", resources],
+                     [MINGW + "gcc", "-mwindows", self.object, resources, "-o", os.path.join(target, "hinarekota.exe")]):
+            r = run(args)
+            assert r.returncode == 0, r.stderr
+
+
 class CheckPackage(unittest.TestCase):
     """check-package.sh on a zip of the guide and the texts, one fault at a time."""
 
@@ -200,6 +259,10 @@ class CheckPackage(unittest.TestCase):
         # Without the libraries' packages there is no LICENSES.txt: the zip lacks it, as it
         # lacks the program.
         run([sys.executable, "scripts/make-licenses.py", os.path.join(cls.base, "LICENSES.txt")])
+        with open(os.path.join(ROOT, "LICENSE")) as f:
+            copyright_line = next(l.strip() for l in f if l.startswith("Copyright "))
+        cls.program = Program(os.path.join(cls.tmp, "program"), version, copyright_line)
+        cls.program.put(cls.base)
 
     @classmethod
     def tearDownClass(cls):
@@ -226,7 +289,7 @@ class CheckPackage(unittest.TestCase):
             "guide.txt does not begin with the UTF-8 BOM", "guide.txt is not valid UTF-8",
             "guide.txt has line ends other than CR LF", "LICENSE.txt has line ends other than CR LF",
             "LICENSE.txt is not the repository's LICENSE", "guide.txt is not what make-guide.sh makes",
-            "guide.html is not what make-guide.sh makes",
+            "guide.html is not what make-guide.sh makes", "hinarekota.exe:",
         ]
         lines = stderr.split("\n")
         found = [l for l in lines if any(w in l for w in watched)]
@@ -235,7 +298,7 @@ class CheckPackage(unittest.TestCase):
 
     def test_the_zip_without_a_fault_shows_none(self):
         status, stderr = self.check(None)
-        self.assertEqual(status, 1, "a zip without the program passed")  # it lacks the program
+        self.assertEqual(status, 1, "a zip without the voice passed")  # it lacks the demo voice
         self.assertEqual(self.lines_of_faults(stderr), [], stderr)
 
     # (what, the fault, lines check-package.sh must print for it, as regular expressions)
@@ -253,6 +316,56 @@ class CheckPackage(unittest.TestCase):
         ("the licence as LICENSE", licence_as_license,
          [r"files missing from the zip:", r"LICENSE\.txt$", r"files in the zip that do not belong there:", r"/LICENSE$"]),
     ]
+
+    # (what, how the program is made (Program.put's arguments), lines check-package.sh must print)
+    PROGRAM_FAULTS = [
+        ("no manifest", dict(manifest=lambda m: None),
+         [r"hinarekota\.exe: it has no application manifest \(RT_MANIFEST 1\)"]),
+        ("not DPI aware: Windows would stretch it as a bitmap",
+         dict(manifest=lambda m: re.sub(r"<windowsSettings>.*</windowsSettings>", "<windowsSettings/>", m, flags=re.S)),
+         [r"hinarekota\.exe: its manifest does not ask for PerMonitorV2", r"hinarekota\.exe: its manifest has no dpiAware"]),
+        ("per monitor of the first version before the second",
+         dict(manifest=lambda m: edit(m, ">PerMonitorV2, PerMonitor<", ">PerMonitor, PerMonitorV2<")),
+         [r"hinarekota\.exe: its manifest does not ask for PerMonitorV2 DPI awareness first"]),
+        ("dpiAwareness outside its namespace, which Windows ignores",
+         dict(manifest=lambda m: edit(m, '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">', "<dpiAwareness>")),
+         [r"hinarekota\.exe: its manifest does not ask for PerMonitorV2"]),
+        ("the controls of Windows 2000", dict(manifest=lambda m: edit(m, 'version="6.0.0.0"', 'version="5.82.0.0"')),
+         [r"hinarekota\.exe: its manifest does not depend on Microsoft\.Windows\.Common-Controls 6\.0\.0\.0"]),
+        ("only Windows 8.1 supported",
+         dict(manifest=lambda m: edit(m, "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}")),
+         [r"hinarekota\.exe: its manifest does not name Windows 10 and 11"]),
+        ("elevation asked for", dict(manifest=lambda m: edit(m, 'level="asInvoker"', 'level="requireAdministrator"')),
+         [r"hinarekota\.exe: its manifest does not ask to run as the invoker"]),
+        ("a manifest that is not XML", dict(manifest=lambda m: edit(m, "</assembly>", "")),
+         [r"hinarekota\.exe: its manifest is not XML"]),
+        ("no version resource", dict(version_script=lambda v: None),
+         [r"hinarekota\.exe: it has no version resource \(RT_VERSION 1\)"]),
+        ("the version of another release", dict(version="0.99"),
+         [r"hinarekota\.exe: its file version number is 0\.99\.0\.0, not ", r"its product version number is 0\.99",
+          r"its version resource's FileVersion is '0\.99'", r"its version resource's ProductVersion is '0\.99'"]),
+        ("the product named in Latin letters", dict(version_script=lambda v: edit(v, '"ProductName", "ひなれこた"', '"ProductName", "hinarekota"')),
+         [r"hinarekota\.exe: its version resource's ProductName is 'hinarekota', not 'ひなれこた'"]),
+        ("another copyright line", dict(version_script=lambda v: edit(v, "PROGRAM_COPYRIGHT_TEXT", '"Copyright (c) 1999"')),
+         [r"hinarekota\.exe: its version resource's LegalCopyright is 'Copyright \(c\) 1999'"]),
+        ("no description and another file name",
+         dict(version_script=lambda v: edit(edit(v, '"詠みソフト ひなれこた"', '""'), '"hinarekota.exe"', '"yomi.exe"')),
+         [r"hinarekota\.exe: its version resource has no FileDescription", r"OriginalFilename is 'yomi\.exe'"]),
+        ("the texts in English", dict(version_script=lambda v: edit(v, '"041104B0"', '"040904B0"')),
+         [r"hinarekota\.exe: its version resource has no Japanese Unicode texts \(block 041104B0\), only \['040904B0'\]"]),
+        ("Japanese missing from the translation list", dict(version_script=lambda v: edit(v, "0x0411, 1200", "0x0409, 1200")),
+         [r"hinarekota\.exe: its version resource's Translation does not list Japanese"]),
+    ]
+
+    def test_each_fault_of_the_program_is_named(self):
+        for what, how, expected in self.PROGRAM_FAULTS:
+            with self.subTest(what):
+                status, stderr = self.check(lambda folder: self.program.put(folder, **how))
+                self.assertEqual(status, 1)
+                found = [l for l in stderr.split("\n") if "hinarekota.exe:" in l]
+                for pattern in expected:
+                    self.assertTrue(any(re.search(pattern, l) for l in found), f"no line matches {pattern!r}:\n{stderr}")
+                self.assertEqual(len(found), len(expected), f"lines for faults not made:\n{stderr}")
 
     def test_each_fault_is_named(self):
         for what, fault, expected in self.FAULTS:

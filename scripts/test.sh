@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs the missing packages, builds the
-# Windows libraries once, tests the release scripts on inputs of their own (nothing built is
-# needed), builds and runs the native suite, the native suite again with the
+# Windows libraries once, tests the release scripts on inputs of their own (nothing of the project
+# built is needed), builds and runs the native suite, the native suite again with the
 # address and undefined-behaviour sanitizers, the tests that start threads with the thread
 # sanitizer, a short run of every fuzz target, then the same suite cross-compiled for Windows and
 # run under Wine, the end-to-end tests of the program, and last the release: the zip made
