@@ -30,10 +30,12 @@ enum {
     APP_COMMAND_MEDIA_PAUSE = 47,
 };
 
-// Whether a key pressed in the main window presses the read button: PageDown, → and Play/Pause.
-// The space bar is the button's own key and is not this rule's; a remote's "back" (PageUp, ←)
-// never reads.
+// Whether a key pressed in the main window presses the read button: PageDown and →. A remote's
+// "back" (PageUp, ←) never reads. The space bar is the button's own key, and the Play/Pause key
+// reads through the app command the system makes of it: taken here as well, one press would
+// read twice (the second press stopping the step the first began).
 bool key_presses_read(int virtual_key);
 
-// Whether an app command that reached the main window presses the read button: Play/Pause only.
+// Whether an app command that reached the main window presses the read button: Play/Pause only,
+// from the keyboard's media key or a headset's button.
 bool app_command_presses_read(int app_command);

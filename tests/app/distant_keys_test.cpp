@@ -2,18 +2,20 @@
 
 #include "app/distant_keys.h"
 
-// Each key a remote, a keyboard or a headset sends: "next" and Play/Pause read, "back" never.
-TEST(DistantKeys, OnlyNextAndPlayPauseKeysRead)
+// Each key a remote or a keyboard sends: "next" reads, "back" never.
+TEST(DistantKeys, OnlyTheNextKeysRead)
 {
     struct Case {
         const char* name;
         int key;
         bool reads;
     } cases[] = {
-        // A presenter remote's "next", in either of its modes, and the media key.
+        // A presenter remote's "next", in either of its modes.
         {"page-down", KEY_PAGE_DOWN, true},
         {"right", KEY_RIGHT, true},
-        {"media-play-pause", KEY_MEDIA_PLAY_PAUSE, true},
+        // The media key reads once, through its app command: read as a key too, the second press
+        // stopped the step the first had begun.
+        {"media-play-pause", KEY_MEDIA_PLAY_PAUSE, false},
         // A remote's "back" must never start a step (nor stop one).
         {"page-up", KEY_PAGE_UP, false},
         {"left", KEY_LEFT, false},

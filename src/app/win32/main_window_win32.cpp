@@ -103,14 +103,14 @@ bool distant_key_message(const MSG* message)
     if (message->message != WM_KEYDOWN && message->message != WM_KEYUP) return false;
     if (!window || (message->hwnd != window && !IsChild(window, message->hwnd))) return false;
     if (!key_presses_read((int)message->wParam)) return false;
-    // One read per press: the key held down repeats, and its release is taken too, so that no
-    // app command is made of it as well.
+    // One read per press: the key held down repeats; its release is taken with it.
     bool repeat = (message->lParam & (1 << 30)) != 0;
     if (message->message == WM_KEYDOWN && !repeat) click_read_button(window);
     return true;
 }
 
-// An app command from the focused read button, or from the window itself: true when it read.
+// An app command from the focused read button, or from the window itself (the Play/Pause key,
+// a headset's button): true when it read.
 static bool on_app_command(HWND window, LPARAM lparam)
 {
     if (!app_command_presses_read(GET_APPCOMMAND_LPARAM(lparam))) return false;

@@ -10,8 +10,8 @@
 #include "resources/resource.h"
 
 void set_program_instance(HINSTANCE instance, int show_state);
-// PageDown, → and Play/Pause typed into the main window press its read button, as the space bar
-// does; true when the message was such a key.
+// PageDown and → typed into the main window press its read button, as the space bar does; true
+// when the message was such a key. (Play/Pause comes to the main window as an app command.)
 bool distant_key_message(const MSG* message);
 
 // Offers a message to the accelerator table (Ctrl+K: read by kimariji). A key stands for an item
