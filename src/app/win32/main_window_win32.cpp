@@ -97,11 +97,17 @@ static void click_read_button(HWND window)
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_READ_BUTTON, BN_CLICKED), (LPARAM)button);
 }
 
+// Whether the window is the main window or its read button, where the space bar reads.
+static bool in_main_window(HWND window, HWND source)
+{
+    return source && (source == window || IsChild(window, source));
+}
+
 bool distant_key_message(const MSG* message)
 {
     HWND window = (HWND)main_window();
     if (message->message != WM_KEYDOWN && message->message != WM_KEYUP) return false;
-    if (!window || (message->hwnd != window && !IsChild(window, message->hwnd))) return false;
+    if (!window || !in_main_window(window, message->hwnd)) return false;
     if (!key_presses_read((int)message->wParam)) return false;
     // One read per press: the key held down repeats; its release is taken with it.
     bool repeat = (message->lParam & (1 << 30)) != 0;
@@ -109,11 +115,13 @@ bool distant_key_message(const MSG* message)
     return true;
 }
 
-// An app command from the focused read button, or from the window itself (the Play/Pause key,
-// a headset's button): true when it read.
-static bool on_app_command(HWND window, LPARAM lparam)
+// An app command (the Play/Pause key, a headset's button) from the window with the focus, passed
+// up to the main window: true when it read. Only one typed into the main window reads: a tool
+// window's command may come here too, from its owner's side.
+static bool on_app_command(HWND window, WPARAM wparam, LPARAM lparam)
 {
     if (!app_command_presses_read(GET_APPCOMMAND_LPARAM(lparam))) return false;
+    if (!in_main_window(window, wparam ? (HWND)wparam : GetFocus())) return false;
     click_read_button(window);
     // Answered: the command goes no further, to the shell or another program.
     SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
@@ -136,7 +144,7 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
         if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY || wparam == TIMER_MEMORISATION) on_timer((int)wparam);
         return FALSE;
     case WM_APPCOMMAND:
-        return on_app_command(window, lparam) ? TRUE : FALSE;
+        return on_app_command(window, wparam, lparam) ? TRUE : FALSE;
     case MM_JOY1BUTTONDOWN:
         press_read();
         return FALSE;
