@@ -103,6 +103,8 @@ static bool in_main_window(HWND window, HWND source)
     return source && (source == window || IsChild(window, source));
 }
 
+// PageDown and → in the main window: a press of the read button, taken from the message loop
+// before the dialog keys (→ would move the focus).
 bool distant_key_message(const MSG* message)
 {
     HWND window = (HWND)main_window();
