@@ -115,6 +115,14 @@ bool choose_list_item(int id, long long data)
                .status == 0;
 }
 
+AppCommandAnswer send_app_command(int id, int command, bool to_window)
+{
+    std::vector<std::string> env = wine_environment();
+    const char* option = to_window ? "--window-app-command" : "--app-command";
+    int status = run_tool({"wine", E2E_WINDOW_TEXTS_EXE, option, std::to_string(id), std::to_string(command)}, env).status;
+    return status == 0 ? APP_COMMAND_ANSWERED : status == 2 ? APP_COMMAND_UNANSWERED : APP_COMMAND_NO_CONTROL;
+}
+
 std::vector<std::string> message_boxes()
 {
     std::vector<std::string> boxes;

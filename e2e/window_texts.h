@@ -49,6 +49,14 @@ std::vector<ListItem> list_items(const WindowTexts& window, int id);
 // False when no such list box or item is shown.
 bool choose_list_item(int id, long long data);
 
+// What became of an app command sent to a control.
+enum AppCommandAnswer { APP_COMMAND_ANSWERED, APP_COMMAND_UNANSWERED, APP_COMMAND_NO_CONTROL };
+// Sends the app command (its number, as APPCOMMAND_MEDIA_PLAY_PAUSE is 14) to control `id` of
+// the visible window that has it, as the system sends a device's button to the control with the
+// focus (the control passes it up to its window; what it answers is the control's own), or with
+// `to_window` to that window itself, as the control passes it up; whether it was answered.
+AppCommandAnswer send_app_command(int id, int command, bool to_window = false);
+
 // The message boxes (dialogs of class #32770 with a static text) on the desktop, as
 // "caption|text", for readable comparisons.
 std::vector<std::string> message_boxes();

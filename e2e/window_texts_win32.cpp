@@ -20,6 +20,10 @@
 // With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
 // whose data is DATA, and posts the list's selection-change notice to the window, as a click on
 // the item would (a selection set from outside sends none); exit code 0 when it was found.
+// With --app-command ID COMMAND it sends the app command (say, a headset's Play/Pause) to control
+// ID of the visible window holding it, as the system sends it to the control with the focus, and
+// with --window-app-command ID COMMAND to that window itself, as a control passes it up; exit
+// code 0 when it was answered (TRUE), 2 when not, 1 when there is no such control.
 #include <windows.h>
 
 #include <cstdio>
@@ -195,13 +199,45 @@ static bool choose_list_item(int id, long long data)
     return false;
 }
 
+// What --app-command looks for: the control with this id in a visible top-level window.
+struct ControlSearch {
+    int id;
+    HWND window, control;
+};
+
+static BOOL CALLBACK find_control(HWND window, LPARAM search_pointer)
+{
+    ControlSearch* search = (ControlSearch*)search_pointer;
+    if (!IsWindowVisible(window)) return TRUE;
+    search->window = window;
+    search->control = GetDlgItem(window, search->id);
+    return search->control ? FALSE : TRUE;
+}
+
+// Sends the app command to control `id` (or to its window), from the keyboard as a device's
+// button would come: 0 when it was answered, 2 when it went unanswered, 1 when there is no such
+// control.
+static int send_app_command(int id, int command, bool to_window)
+{
+    ControlSearch search = {id, nullptr, nullptr};
+    EnumWindows(find_control, (LPARAM)&search);
+    if (!search.control) return 1;
+    HWND target = to_window ? search.window : search.control;
+    LPARAM lparam = MAKELPARAM(0, (WORD)(command | FAPPCOMMAND_KEY));
+    return SendMessageW(target, WM_APPCOMMAND, (WPARAM)search.control, lparam) == TRUE ? 0 : 2;
+}
+
 // With "--desktop-ready": exit code 0 when a window can be made, 1 when not, and nothing printed.
 // With "--choose-list-item ID DATA": exit code 0 when the item was chosen, 1 when not.
+// With "--app-command ID COMMAND" or "--window-app-command ID COMMAND": as send_app_command.
 int main(int argc, char** argv)
 {
     if (argc > 1 && strcmp(argv[1], "--desktop-ready") == 0) return can_make_window() ? 0 : 1;
     if (argc > 3 && strcmp(argv[1], "--choose-list-item") == 0)
         return choose_list_item(atoi(argv[2]), atoll(argv[3])) ? 0 : 1;
+    if (argc > 3 && strcmp(argv[1], "--app-command") == 0) return send_app_command(atoi(argv[2]), atoi(argv[3]), false);
+    if (argc > 3 && strcmp(argv[1], "--window-app-command") == 0)
+        return send_app_command(atoi(argv[2]), atoi(argv[3]), true);
     EnumWindows(print_window, 0);
     fflush(stdout);
     return 0;

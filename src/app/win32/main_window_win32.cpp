@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/distant_keys.h"
 #include "app/dropped_files.h"
 #include "app/main_window_place.h"
 #include "app/win32/dialogs_win32.h"
@@ -204,6 +205,50 @@ static void on_drop_files(HWND window, HDROP drop)
     DragFinish(drop);
 }
 
+static_assert(KEY_PAGE_UP == VK_PRIOR && KEY_PAGE_DOWN == VK_NEXT && KEY_LEFT == VK_LEFT && KEY_RIGHT == VK_RIGHT &&
+              KEY_MEDIA_PLAY_PAUSE == VK_MEDIA_PLAY_PAUSE && KEY_SPACE == VK_SPACE);
+static_assert(APP_COMMAND_MEDIA_PLAY_PAUSE == APPCOMMAND_MEDIA_PLAY_PAUSE && APP_COMMAND_MEDIA_PLAY == APPCOMMAND_MEDIA_PLAY);
+
+// Presses the read button as the space bar does: its click, to the main window.
+static void click_read_button(HWND window)
+{
+    HWND button = GetDlgItem(window, IDC_READ_BUTTON);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_READ_BUTTON, BN_CLICKED), (LPARAM)button);
+}
+
+// Whether the window is the main window or its read button, where the space bar reads.
+static bool in_main_window(HWND window, HWND source)
+{
+    return source && (source == window || IsChild(window, source));
+}
+
+// PageDown and → in the main window: a press of the read button, taken from the message loop
+// before the dialog keys (→ would move the focus).
+bool distant_key_message(const MSG* message)
+{
+    HWND window = (HWND)main_window();
+    if (message->message != WM_KEYDOWN && message->message != WM_KEYUP) return false;
+    if (!window || !in_main_window(window, message->hwnd)) return false;
+    if (!key_presses_read((int)message->wParam)) return false;
+    // One read per press: the key held down repeats; its release is taken with it.
+    bool repeat = (message->lParam & (1 << 30)) != 0;
+    if (message->message == WM_KEYDOWN && !repeat) click_read_button(window);
+    return true;
+}
+
+// An app command (the Play/Pause key, a headset's button) from the window with the focus, passed
+// up to the main window: true when it read. Only one typed into the main window reads: a tool
+// window's command may come here too, from its owner's side.
+static bool on_app_command(HWND window, WPARAM wparam, LPARAM lparam)
+{
+    if (!app_command_presses_read(GET_APPCOMMAND_LPARAM(lparam))) return false;
+    if (!in_main_window(window, wparam ? (HWND)wparam : GetFocus())) return false;
+    click_read_button(window);
+    // Answered: the command goes no further, to the shell or another program.
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+    return true;
+}
+
 static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -222,6 +267,8 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_TIMER:
         if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY || wparam == TIMER_MEMORISATION) on_timer((int)wparam);
         return FALSE;
+    case WM_APPCOMMAND:
+        return on_app_command(window, wparam, lparam) ? TRUE : FALSE;
     case MM_JOY1BUTTONDOWN:
         press_read();
         return FALSE;

@@ -10,6 +10,9 @@
 #include "resources/resource.h"
 
 void set_program_instance(HINSTANCE instance, int show_state);
+// PageDown and → typed into the main window press its read button, as the space bar does; true
+// when the message was such a key. (Play/Pause comes to the main window as an app command.)
+bool distant_key_message(const MSG* message);
 
 // Offers a message to the accelerator table (Ctrl+K: read by kimariji). A key stands for an item
 // of the main window's menu, so the command goes to the main window itself (the key's own
@@ -37,6 +40,7 @@ bool run_message_loop(int* exit_code, std::string* failure)
             return false;
         }
         if (translate_accelerator(accelerators, &message)) continue;
+        if (distant_key_message(&message)) continue;
         if (modeless_dialog_message(&message)) continue;
         // Dialog keys (the space bar on the read button, Esc) for the main window only.
         HWND window = (HWND)main_window();
