@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/display_scale.h"
 #include "app/dropped_files.h"
 #include "app/win32/dialogs_win32.h"
+#include "app/win32/window_dpi.h"
 #include "cards/card_sets.h"
 #include "dialogs/window_host.h"
 #include "platform/win32_text.h"
@@ -45,7 +47,8 @@ static void on_init_dialog(HWND window)
     SetClassLongPtrW(window, GCLP_HICON, (LONG_PTR)LoadIconW(g_instance, MAKEINTRESOURCEW(IDI_LARGE)));
 }
 
-// The read button fills the client area, with a font that grows with it.
+// The read button fills the client area, with a font that grows with it (at the DPI of the
+// window's monitor); the font it replaces is deleted.
 static void on_size(HWND window)
 {
     RECT client;
@@ -57,12 +60,21 @@ static void on_size(HWND window)
     LOGFONTW font = {};
     HFONT current = (HFONT)SendMessageW(button, WM_GETFONT, 0, 0);
     if (!current || !GetObjectW(current, sizeof font, &font)) return;
-    font.lfHeight = button_font_height(height);
+    font.lfHeight = button_font_height_at_dpi(height, window_dpi(window));
     HFONT created = CreateFontIndirectW(&font);
     if (!created) return;
     SendMessageW(button, WM_SETFONT, (WPARAM)created, TRUE);
     if (g_button_font) DeleteObject(g_button_font);
     g_button_font = created;
+}
+
+// The window moved to a monitor of another DPI: it takes the place and size the system suggests,
+// and the button a font at the new DPI (even where the client height stays the same).
+static void on_dpi_changed(HWND window, const RECT* suggested)
+{
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    on_size(window);
 }
 
 static void on_drop_files(HWND window, HDROP drop)
@@ -95,6 +107,9 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_SIZE:
         on_size(window);
         return FALSE;
+    case WM_DPICHANGED:
+        on_dpi_changed(window, (const RECT*)lparam);
+        return TRUE;
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_TIMER:
