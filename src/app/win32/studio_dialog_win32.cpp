@@ -16,7 +16,8 @@
 #include "platform/window.h"
 #include "resources/resource.h"
 
-static_assert(IDC_STUDIO_METER == STUDIO_METER && IDC_STUDIO_LEVEL == STUDIO_LEVEL, "the template and the rules name the same meter");
+static_assert(IDC_STUDIO_METER == STUDIO_METER && IDC_STUDIO_LEVEL == STUDIO_LEVEL,
+              "the template and the rules name the same meter");
 
 enum { STUDIO_TIMER = 1 };
 

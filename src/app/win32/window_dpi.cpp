@@ -7,7 +7,8 @@ typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);
 // GetDpiForWindow of user32, or null; looked up once.
 static GetDpiForWindowCall dpi_for_window()
 {
-    static GetDpiForWindowCall call = (GetDpiForWindowCall)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    static GetDpiForWindowCall call =
+        (GetDpiForWindowCall)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     return call;
 }
 
