@@ -36,11 +36,13 @@ enum {
     STUDIO_VERSES = 1705,
     STUDIO_RECORD = 1707,
     STUDIO_TIME = 1708,
+    STUDIO_LEVEL = 1709,
     STUDIO_WARNING = 1710,
     STUDIO_ACCEPT = 1712,
     STUDIO_IMPORT = 1714,
     STUDIO_PROGRESS = 1715,
     STUDIO_REPORT = 1716,
+    STUDIO_METER = 1717,
 };
 
 // The imported voice's rate, the test voice's: the captured steps are analysed at it.
@@ -237,11 +239,22 @@ TEST_F(Studio, CardOnesUpperVerseIsRecordedFromTheMicrophoneTrimmedAndWritten)
 
     ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
     ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_RECORD, "停止"));
-    // Four seconds of the file, recorded in real time.
+    // Four seconds of the file, recorded in real time. The level meter is looked at meanwhile: the
+    // tone at half of full scale is -6 dBFS, 54 steps of the bar's 60; the silence after it empties
+    // the bar.
+    std::string levels;
+    bool tone_shown = false, silence_after = false;
     ASSERT_TRUE(wait_until([&] {
-        std::string time = control_text(tool_window_texts(CAPTION), STUDIO_TIME);
-        return atof(time.c_str()) >= 4.0;
+        WindowTexts texts = tool_window_texts(CAPTION);
+        const ControlText* meter = find_control(texts, STUDIO_METER);
+        if (!meter) return false;
+        const std::string figure = control_text(texts, STUDIO_LEVEL);
+        levels += " " + std::to_string(meter->scroll_position) + "/" + std::to_string(meter->scroll_max) + " " + figure;
+        if (meter->scroll_max == 60 && meter->scroll_position == 54 && figure == "-6.0 dBFS") tone_shown = true;
+        if (tone_shown && meter->scroll_position == 0 && figure == "-∞ dBFS") silence_after = true;
+        return atof(control_text(texts, STUDIO_TIME).c_str()) >= 4.0;
     }, 30)) << control_text(tool_window_texts(CAPTION), STUDIO_TIME);
+    EXPECT_TRUE(tone_shown && silence_after) << "the meter showed:" << levels;
     ASSERT_TRUE(click_control(window, layout, STUDIO_RECORD));
     ASSERT_TRUE(wait_for_control_text(CAPTION, STUDIO_RECORD, "録音"));
     WindowTexts stopped = tool_window_texts(CAPTION);

@@ -20,7 +20,7 @@ struct ControlText {
     std::vector<ListItem> items = {};  // a list box's or combo box's items, in its order
     // Where the control lies in its top-level window: pixels from the window's top-left corner.
     int left = 0, top = 0, width = 0, height = 0;
-    // A scroll bar's position and range.
+    // A scroll bar's or a progress bar's position and range.
     int scroll_position = 0, scroll_min = 0, scroll_max = 0;
     // A check box's mark, and whether an edit is read-only.
     bool checked = false, read_only = false;

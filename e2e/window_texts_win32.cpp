@@ -26,6 +26,8 @@
 // code 0 when it was answered (TRUE), 2 when not, 1 when there is no such control.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +125,15 @@ static void print_scroll(HWND bar)
     printf("scroll\t%d\t%d\t%d\n", info.nPos, info.nMin, info.nMax);
 }
 
+// A progress bar's position and range, in the form of a scroll bar's. The range is asked without
+// a record to fill: a pointer of this process means nothing in the program's.
+static void print_progress(HWND bar)
+{
+    int low = (int)SendMessageW(bar, PBM_GETRANGE, TRUE, 0);
+    int high = (int)SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
+    printf("scroll\t%d\t%d\t%d\n", (int)SendMessageW(bar, PBM_GETPOS, 0, 0), low, high);
+}
+
 // A check box's mark and whether an edit is read-only.
 static void print_state(HWND control)
 {
@@ -145,6 +156,7 @@ static BOOL CALLBACK print_control(HWND control, LPARAM top)
     printf("place\t%ld\t%ld\t%ld\t%ld\n", place.left - window.left, place.top - window.top, place.right - place.left,
            place.bottom - place.top);
     if (is_class(control, L"ScrollBar")) print_scroll(control);
+    if (is_class(control, PROGRESS_CLASSW)) print_progress(control);
     if (is_class(control, L"Button") || is_class(control, L"Edit")) print_state(control);
     return TRUE;
 }

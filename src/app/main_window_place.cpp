@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/display_scale.h"
 #include "platform/window.h"
 #include "settings/config_file.h"
 
@@ -78,21 +79,19 @@ bool keep_main_window_place()
     return save_setting(MAIN_WINDOW_KEY, format_window_place(now));
 }
 
-int scale_for_dpi(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
-
 int minimum_client_height(int dpi)
 {
-    int readable = scale_for_dpi(16, dpi);
-    int margin = scale_for_dpi(8, dpi);
+    int readable = scaled_pixels(16, dpi);
+    int margin = scaled_pixels(8, dpi);
     // The font grows in steps with the height: the first height whose font is readable and fits.
     int height = 1;
-    while (height < 4096 && (button_font_height(height) < readable || button_font_height(height) + margin > height))
+    while (height < 4096 && (button_font_height_at_dpi(height, dpi) < readable || button_font_height_at_dpi(height, dpi) + margin > height))
         height++;
     return height;
 }
 
 int minimum_client_width(int menu_bar_width, int read_text_width, int dpi)
 {
-    int text = read_text_width + scale_for_dpi(16, dpi);
+    int text = read_text_width + scaled_pixels(16, dpi);
     return menu_bar_width > text ? menu_bar_width : text;
 }

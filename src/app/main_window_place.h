@@ -33,5 +33,3 @@ int minimum_client_height(int dpi);
 // The smallest client width: the menu bar's width on one line, or 詠む's width with a margin
 // when wider (widths measured at the DPI).
 int minimum_client_width(int menu_bar_width, int read_text_width, int dpi);
-// Pixels at 96 DPI in pixels at `dpi`, rounded to nearest.
-int scale_for_dpi(int pixels, int dpi);

@@ -147,17 +147,25 @@ static void show_take(WindowHandle dialog)
     set_item_text(dialog, STUDIO_WARNING, g_studio.clipped ? "音が割れています。入力の音量を下げて録り直してください" : "");
 }
 
-// Shows the level meter: the peak of the samples since the last showing, as a bar of twenty
-// steps from -60 dBFS to 0 and the figure.
+LevelMeter level_meter(double dbfs)
+{
+    LevelMeter meter;
+    // Rounded to the nearest decibel, within the bar's range.
+    const double above_floor = std::round(dbfs - STUDIO_METER_FLOOR_DBFS);
+    meter.position = int(std::fmin(std::fmax(above_floor, 0.0), double(-STUDIO_METER_FLOOR_DBFS)));
+    char figure[32];
+    if (dbfs <= TAKE_SILENT_DBFS) snprintf(figure, sizeof figure, "-∞ dBFS");
+    else snprintf(figure, sizeof figure, "%.1f dBFS", dbfs);
+    meter.figure = figure;
+    return meter;
+}
+
+// Shows the level meter: the peak of the samples since the last showing, as the bar and the figure.
 static void show_level(WindowHandle dialog, double dbfs)
 {
-    const int steps = dbfs <= -60 ? 0 : int(std::lround((dbfs + 60) / 3));
-    std::string bar;
-    for (int i = 0; i < 20; ++i) bar += i < steps ? "■" : "□";
-    char figure[32];
-    if (dbfs <= TAKE_SILENT_DBFS) snprintf(figure, sizeof figure, " -∞ dBFS");
-    else snprintf(figure, sizeof figure, " %.1f dBFS", dbfs);
-    set_item_text(dialog, STUDIO_LEVEL, (bar + figure).c_str());
+    const LevelMeter meter = level_meter(dbfs);
+    progress_set_position(dialog, STUDIO_METER, meter.position);
+    set_item_text(dialog, STUDIO_LEVEL, meter.figure.c_str());
 }
 
 static void open_if_complete(WindowHandle dialog);
@@ -214,6 +222,7 @@ void studio_dialog_init(WindowHandle dialog)
     show_voices(dialog, current_yomite_name(), false);
     set_item_text(dialog, STUDIO_PROGRESS, "");
     set_item_text(dialog, STUDIO_REPORT, "");
+    progress_set_range(dialog, STUDIO_METER, 0, -STUDIO_METER_FLOOR_DBFS);
     show_level(dialog, TAKE_SILENT_DBFS);
 }
 

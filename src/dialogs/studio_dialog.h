@@ -13,6 +13,8 @@
 // offers the audio check.
 #pragma once
 
+#include <string>
+
 #include "platform/window_handle.h"
 
 enum {
@@ -25,7 +27,7 @@ enum {
     STUDIO_POEM = 1706,      // static, large: the chosen verse's text
     STUDIO_RECORD = 1707,    // "録音" while idle, "停止" while recording
     STUDIO_TIME = 1708,      // static: the take's length
-    STUDIO_LEVEL = 1709,     // static: the level meter
+    STUDIO_LEVEL = 1709,     // static: the level meter's figure, beside it
     STUDIO_WARNING = 1710,   // static: "音が割れています" once a take clipped
     STUDIO_PREVIEW = 1711,   // "試聴"
     STUDIO_ACCEPT = 1712,    // "採用"
@@ -33,12 +35,23 @@ enum {
     STUDIO_IMPORT = 1714,    // "取り込み..." while idle, "中止" while an import runs
     STUDIO_PROGRESS = 1715,  // static: the import's progress
     STUDIO_REPORT = 1716,    // multi-line edit: the import's report
+    STUDIO_METER = 1717,     // progress bar: the level meter, one step a decibel from -60 dBFS
+    STUDIO_METER_FLOOR_DBFS = -60,  // the level at the meter's empty end (its full end is 0 dBFS)
     // How often the window's timer calls studio_dialog_tick, in milliseconds: the meter shows
     // twenty levels a second, and the input is taken long before its buffers fill.
     STUDIO_TICK_MS = 50,
     // Bytes of a new voice's name (the window limits its characters, which may take two bytes).
     STUDIO_NAME_LIMIT = 64,
 };
+
+// What the level meter shows for a peak level in dBFS: the bar's position (0 at
+// STUDIO_METER_FLOOR_DBFS and below, -STUDIO_METER_FLOOR_DBFS at 0 dBFS) and the figure beside it
+// ("-6.0 dBFS"; "-∞ dBFS" for silence).
+struct LevelMeter {
+    int position;
+    std::string figure;
+};
+LevelMeter level_meter(double dbfs);
 
 // Stops the reading and fills the window: the voices (the active one chosen), its verses, the
 // first missing one chosen.

@@ -51,5 +51,9 @@ int scroll_position(WindowHandle window, int item);
 // Where the user drags the thumb to (the position while nothing is dragged).
 int scroll_track_position(WindowHandle window, int item);
 
+// Progress bars: the range, and the position (limited to the range by the bar).
+void progress_set_range(WindowHandle window, int item, int minimum, int maximum);
+void progress_set_position(WindowHandle window, int item, int position);
+
 // Ends a modal dialog with the result.
 void end_dialog(WindowHandle window, int result);

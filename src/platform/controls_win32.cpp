@@ -7,6 +7,7 @@
 
 #include <mmsystem.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include "platform/controls.h"
 #include "platform/folder_browser.h"
@@ -161,6 +162,16 @@ void list_delete(WindowHandle window, int item, int index)
 void set_item_read_only(WindowHandle window, int item, bool read_only)
 {
     SendMessageW(control(window, item), EM_SETREADONLY, read_only, 0);
+}
+
+void progress_set_range(WindowHandle window, int item, int minimum, int maximum)
+{
+    SendMessageW(control(window, item), PBM_SETRANGE32, (WPARAM)minimum, (LPARAM)maximum);
+}
+
+void progress_set_position(WindowHandle window, int item, int position)
+{
+    SendMessageW(control(window, item), PBM_SETPOS, (WPARAM)position, 0);
 }
 
 void scroll_set_range(WindowHandle window, int item, int minimum, int maximum)

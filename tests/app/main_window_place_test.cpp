@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/display_scale.h"
 #include "app/main_window_place.h"
 #include "base/app_paths.h"
 #include "base/settings.h"
@@ -211,13 +212,13 @@ TEST_F(MainWindowPlace, SmallestSizeFollowsTheDpi)
     for (int dpi : {96, 120, 144, 192}) {
         SCOPED_TRACE("dpi " + std::to_string(dpi));
         int height = minimum_client_height(dpi);
-        int font = button_font_height(height);
+        int font = button_font_height_at_dpi(height, dpi);
         // 詠む readable: at least 16 pixels at 100 %, scaled, with room above and below.
         EXPECT_GE(font, 16 * dpi / 96);
         EXPECT_LE(font + 8 * dpi / 96, height);
         // Nothing smaller would do: the smallest such height is taken.
         int lower = height - 1;
-        EXPECT_TRUE(button_font_height(lower) < 16 * dpi / 96 || button_font_height(lower) + 8 * dpi / 96 > lower);
+        EXPECT_TRUE(button_font_height_at_dpi(lower, dpi) < 16 * dpi / 96 || button_font_height_at_dpi(lower, dpi) + 8 * dpi / 96 > lower);
         // The menu bar's width decides, unless 詠む is wider.
         EXPECT_EQ(minimum_client_width(300 * dpi / 96, 40 * dpi / 96, dpi), 300 * dpi / 96);
         EXPECT_EQ(minimum_client_width(10, 40 * dpi / 96, dpi), (40 + 16) * dpi / 96);

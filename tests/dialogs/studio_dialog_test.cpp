@@ -17,6 +17,7 @@
 
 #include "app/commands.h"
 #include "audio/ogg_decoder.h"
+#include "audio/take.h"
 #include "base/app_paths.h"
 #include "base/current_voice.h"
 #include "base/settings.h"
@@ -157,7 +158,9 @@ TEST_F(StudioWindow, ATakeOfANewVoiceIsRecordedShownAcceptedAndTheListMovesOn)
     headless_wave_input_feed(spoken(44100, 1.0, 1.0, 1.0, 16384));
     studio_dialog_tick(DIALOG);
     EXPECT_EQ(text(STUDIO_TIME), u8("3.0 秒"));
-    EXPECT_NE(text(STUDIO_LEVEL).find("-6.0 dBFS"), std::string::npos) << text(STUDIO_LEVEL);
+    // A peak of half full scale: -6 dBFS, 54 steps of the meter's 60.
+    EXPECT_EQ(text(STUDIO_LEVEL), "-6.0 dBFS");
+    EXPECT_EQ(control(STUDIO_METER).progress_position, 54);
     EXPECT_EQ(text(STUDIO_WARNING), "");
     press(STUDIO_RECORD);
     EXPECT_FALSE(headless_wave_input_open());
@@ -176,6 +179,48 @@ TEST_F(StudioWindow, ATakeOfANewVoiceIsRecordedShownAcceptedAndTheListMovesOn)
     EXPECT_EQ(text(STUDIO_FORMAT), u8("録音の形式: 44100 Hz モノラル 16ビット"));
     EXPECT_TRUE(control(STUDIO_RECORD).enabled);
     EXPECT_FALSE(control(STUDIO_ACCEPT).enabled);
+}
+
+// The meter is a bar from -60 dBFS to 0, one step a decibel, with the figure beside it; it opens
+// empty, and a take's silence empties it again.
+TEST_F(StudioWindow, TheLevelMeterShowsThePeakAsABarFromMinus60dBFSAndItsFigure)
+{
+    struct Case {
+        double dbfs;
+        int position;
+        const char* figure;
+    } cases[] = {
+        {0.0, 60, "0.0 dBFS"},
+        {-0.4, 60, "-0.4 dBFS"},
+        {-6.02, 54, "-6.0 dBFS"},
+        {-30.5, 30, "-30.5 dBFS"},  // halves round away from zero, as the figure does
+        {-59.6, 0, "-59.6 dBFS"},
+        {-60.0, 0, "-60.0 dBFS"},
+        {-72.3, 0, "-72.3 dBFS"},  // below the bar: the figure still tells it
+        {TAKE_SILENT_DBFS, 0, "-∞ dBFS"},
+    };
+    for (const Case& c : cases) {
+        const LevelMeter meter = level_meter(c.dbfs);
+        EXPECT_EQ(meter.position, c.position) << c.dbfs;
+        EXPECT_EQ(u8(meter.figure), u8(c.figure)) << c.dbfs;
+    }
+
+    studio_dialog_init(DIALOG);
+    EXPECT_EQ(control(STUDIO_METER).progress_min, 0);
+    EXPECT_EQ(control(STUDIO_METER).progress_max, 60);
+    EXPECT_EQ(control(STUDIO_METER).progress_position, 0);
+    EXPECT_EQ(text(STUDIO_LEVEL), u8("-∞ dBFS"));
+    new_voice("v");
+    press(STUDIO_RECORD);
+    headless_wave_input_feed(spoken(44100, 0.1, 0.2, 0.0, 32000 / 10.0));
+    studio_dialog_tick(DIALOG);
+    EXPECT_EQ(control(STUDIO_METER).progress_position, 40) << "a tenth of full scale is -20 dBFS";
+    EXPECT_EQ(text(STUDIO_LEVEL), "-20.2 dBFS");
+    headless_wave_input_feed(std::vector<int16_t>(4410, 0));
+    studio_dialog_tick(DIALOG);
+    EXPECT_EQ(control(STUDIO_METER).progress_position, 0);
+    EXPECT_EQ(text(STUDIO_LEVEL), u8("-∞ dBFS"));
+    press(STUDIO_RECORD);
 }
 
 TEST_F(StudioWindow, TakesThatAreNotKeptSilenceClippingAMinuteAndRetry)

@@ -11,9 +11,11 @@
 
 #include "app/commands.h"
 #include "app/distant_keys.h"
+#include "app/display_scale.h"
 #include "app/dropped_files.h"
 #include "app/main_window_place.h"
 #include "app/win32/dialogs_win32.h"
+#include "app/win32/window_dpi.h"
 #include "base/settings.h"
 #include "cards/card_sets.h"
 #include "dialogs/window_host.h"
@@ -48,7 +50,8 @@ static void on_init_dialog(HWND window)
     SetClassLongPtrW(window, GCLP_HICON, (LONG_PTR)LoadIconW(g_instance, MAKEINTRESOURCEW(IDI_LARGE)));
 }
 
-// The read button fills the client area, with a font that grows with it.
+// The read button fills the client area, with a font that grows with it (at the DPI of the
+// window's monitor); the font it replaces is deleted.
 static void on_size(HWND window)
 {
     RECT client;
@@ -60,28 +63,12 @@ static void on_size(HWND window)
     LOGFONTW font = {};
     HFONT current = (HFONT)SendMessageW(button, WM_GETFONT, 0, 0);
     if (!current || !GetObjectW(current, sizeof font, &font)) return;
-    font.lfHeight = button_font_height(height);
+    font.lfHeight = button_font_height_at_dpi(height, window_dpi(window));
     HFONT created = CreateFontIndirectW(&font);
     if (!created) return;
     SendMessageW(button, WM_SETFONT, (WPARAM)created, TRUE);
     if (g_button_font) DeleteObject(g_button_font);
     g_button_font = created;
-}
-
-// The window's DPI: its monitor's on systems that tell it, the screen's otherwise.
-static int window_dpi(HWND window)
-{
-    typedef UINT(WINAPI * DpiForWindow)(HWND);
-    static DpiForWindow dpi_for_window =
-        (DpiForWindow)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
-    if (dpi_for_window) {
-        UINT dpi = dpi_for_window(window);
-        if (dpi) return (int)dpi;
-    }
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
 }
 
 // The menu font at a DPI (the caller deletes it).
@@ -132,17 +119,17 @@ static int menu_bar_width(HWND window, int dpi)
     }
     if (font) DeleteObject(font);
     // The bar wraps an item that would touch its right end.
-    return width + scale_for_dpi(2, dpi);
+    return width + scaled_pixels(2, dpi);
 }
 
 // 詠む's width in the read button's font at the smallest height.
-static int read_text_width(HWND window, int client_height)
+static int read_text_width(HWND window, int client_height, int dpi)
 {
     HWND button = GetDlgItem(window, IDC_READ_BUTTON);
     HFONT current = button ? (HFONT)SendMessageW(button, WM_GETFONT, 0, 0) : nullptr;
     LOGFONTW font = {};
     if (!current || !GetObjectW(current, sizeof font, &font)) return 0;
-    font.lfHeight = button_font_height(client_height);
+    font.lfHeight = button_font_height_at_dpi(client_height, dpi);
     HFONT made = CreateFontIndirectW(&font);
     int width = text_width(made, L"\u8a60\u3080");
     if (made) DeleteObject(made);
@@ -155,7 +142,7 @@ static void on_get_min_max_info(HWND window, MINMAXINFO* info)
 {
     int dpi = window_dpi(window);
     int height = minimum_client_height(dpi);
-    RECT frame = {0, 0, minimum_client_width(menu_bar_width(window, dpi), read_text_width(window, height), dpi), height};
+    RECT frame = {0, 0, minimum_client_width(menu_bar_width(window, dpi), read_text_width(window, height, dpi), dpi), height};
     DWORD style = (DWORD)GetWindowLongPtrW(window, GWL_STYLE);
     DWORD ex_style = (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE);
     typedef BOOL(WINAPI * AdjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -183,6 +170,15 @@ static int opening_show_state(bool maximised)
         return g_show_state;
     }
     return SW_SHOWMAXIMIZED;
+}
+
+// The window moved to a monitor of another DPI: it takes the place and size the system suggests,
+// and the button a font at the new DPI (even where the client height stays the same).
+static void on_dpi_changed(HWND window, const RECT* suggested)
+{
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    on_size(window);
 }
 
 static void on_drop_files(HWND window, HDROP drop)
@@ -262,6 +258,9 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_GETMINMAXINFO:
         on_get_min_max_info(window, (MINMAXINFO*)lparam);
         return FALSE;
+    case WM_DPICHANGED:
+        on_dpi_changed(window, (const RECT*)lparam);
+        return TRUE;
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_TIMER:

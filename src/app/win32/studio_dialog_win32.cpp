@@ -10,9 +10,14 @@
 
 #include <commctrl.h>
 
+#include "app/display_scale.h"
+#include "app/win32/window_dpi.h"
 #include "dialogs/studio_dialog.h"
 #include "platform/window.h"
 #include "resources/resource.h"
+
+static_assert(IDC_STUDIO_METER == STUDIO_METER && IDC_STUDIO_LEVEL == STUDIO_LEVEL,
+              "the template and the rules name the same meter");
 
 enum { STUDIO_TIMER = 1 };
 
@@ -33,16 +38,21 @@ static LRESULT CALLBACK verse_list_procedure(HWND list, UINT message, WPARAM wpa
     return DefSubclassProc(list, message, wparam, lparam);
 }
 
-// A large font for the verse's text: the dialog's own face at three times its height.
+// A large font for the verse's text: the dialog's own face, bold, at three times its height at the
+// window's DPI; the font it replaces is deleted.
 static void make_poem_font(HWND dialog)
 {
     LOGFONTW font = {};
     HFONT current = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
     if (!current || !GetObjectW(current, sizeof font, &font)) return;
-    font.lfHeight = font.lfHeight * 3;
+    font.lfHeight = studio_verse_font_height(window_dpi(dialog));
+    font.lfWidth = 0;
     font.lfWeight = FW_BOLD;
-    g_poem_font = CreateFontIndirectW(&font);
-    if (g_poem_font) SendDlgItemMessageW(dialog, STUDIO_POEM, WM_SETFONT, (WPARAM)g_poem_font, FALSE);
+    HFONT created = CreateFontIndirectW(&font);
+    if (!created) return;
+    SendDlgItemMessageW(dialog, STUDIO_POEM, WM_SETFONT, (WPARAM)created, TRUE);
+    if (g_poem_font) DeleteObject(g_poem_font);
+    g_poem_font = created;
 }
 
 // Puts the focus on the button the reader presses next, when a command left it on a grayed one.
@@ -78,6 +88,13 @@ static INT_PTR CALLBACK studio_procedure(HWND dialog, UINT message, WPARAM wpara
             return TRUE;
         case WM_REFRESH:
             studio_dialog_refresh(dialog);
+            return TRUE;
+        case WM_DPICHANGED:
+            // The dialog manager takes the suggested rectangle and scales the controls.
+            PostMessageW(dialog, WM_REMAKE_FONTS, 0, 0);
+            return FALSE;
+        case WM_REMAKE_FONTS:
+            make_poem_font(dialog);
             return TRUE;
         case WM_DESTROY:
             g_studio_window = nullptr;

@@ -28,6 +28,8 @@ struct HeadlessControl {
     int scroll_min = 0, scroll_max = 100;  // a scroll bar's range, position and dragged thumb
     int scroll_position = 0;
     int scroll_track = 0;
+    int progress_min = 0, progress_max = 100;  // a progress bar's range and position
+    int progress_position = 0;
 };
 // The control, made on first use.
 HeadlessControl& headless_control(WindowHandle window, int item);

@@ -179,6 +179,20 @@ void set_item_read_only(WindowHandle window, int item, bool read_only)
     headless_control(window, item).read_only = read_only;
 }
 
+void progress_set_range(WindowHandle window, int item, int minimum, int maximum)
+{
+    HeadlessControl& control = headless_control(window, item);
+    control.progress_min = minimum;
+    control.progress_max = maximum;
+    control.progress_position = std::clamp(control.progress_position, minimum, maximum);
+}
+
+void progress_set_position(WindowHandle window, int item, int position)
+{
+    HeadlessControl& control = headless_control(window, item);
+    control.progress_position = std::clamp(position, control.progress_min, control.progress_max);
+}
+
 void scroll_set_range(WindowHandle window, int item, int minimum, int maximum)
 {
     HeadlessControl& control = headless_control(window, item);
