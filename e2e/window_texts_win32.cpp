@@ -16,19 +16,22 @@
 //                                                          line, 1/0: a check box's mark, an
 //                                                          edit's ES_READONLY)
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
+// With --fit it prints, in place of all this, whether each control's text fits in its control
+// (window_fit_win32.cpp).
 // With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
 // With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
 // whose data is DATA, and posts the list's selection-change notice to the window, as a click on
 // the item would (a selection set from outside sends none); exit code 0 when it was found.
 #include <windows.h>
 
+#include "window_fit_win32.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-// A window text as escaped UTF-8.
-static std::string field(const wchar_t* text)
+std::string fit_field(const wchar_t* text)
 {
     int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(size > 0 ? (size_t)size : 1, '\0');
@@ -46,6 +49,8 @@ static std::string field(const wchar_t* text)
     }
     return out;
 }
+
+static std::string field(const wchar_t* text) { return fit_field(text); }
 
 // The whole text, however long (the report of an audio check runs to tens of thousands of
 // characters). Asked of the window itself: for a window of another process GetWindowTextW gives
@@ -199,6 +204,10 @@ static bool choose_list_item(int id, long long data)
 // With "--choose-list-item ID DATA": exit code 0 when the item was chosen, 1 when not.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--fit") == 0) {
+        print_fit();
+        return 0;
+    }
     if (argc > 1 && strcmp(argv[1], "--desktop-ready") == 0) return can_make_window() ? 0 : 1;
     if (argc > 3 && strcmp(argv[1], "--choose-list-item") == 0)
         return choose_list_item(atoi(argv[2]), atoll(argv[3])) ? 0 : 1;
