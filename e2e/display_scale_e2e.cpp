@@ -10,6 +10,7 @@
 // that the list only ever shrinks as the windows are made to fit.
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -31,9 +32,11 @@ struct Scale {
     int dpi;
 };
 
-// What did not fit on the day this test was written: "PERCENT|finding" (see fit_findings).
+// What did not fit on the day this test was written: "PERCENT|where|kind" (see FitFinding).
 const std::set<std::string> KNOWN = {
 };
+
+std::string key(int percent, const FitFinding& f) { return std::to_string(percent) + "|" + f.where + "|" + f.kind; }
 
 // The desktop's DPI, read by every Wine process at its start.
 void set_log_pixels(int dpi)
@@ -62,7 +65,7 @@ protected:
         EXPECT_FALSE(windows.empty()) << what << ": no window was measured";
         for (const FitWindow& w : windows) {
             EXPECT_EQ(w.dpi, GetParam().dpi) << what << ": \"" << w.caption << "\" is drawn at another DPI";
-            for (const std::string& f : fit_findings(w)) findings.insert(std::to_string(GetParam().percent) + "|" + f);
+            for (const FitFinding& f : fit_findings(w)) findings[key(GetParam().percent, f)] = f.detail;
         }
     }
 
@@ -74,6 +77,27 @@ protected:
         fs::create_directories(dir);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         screenshot(window, (dir / (name + ".png")).string());
+    }
+
+    // At 150 %, keeps the picture of the part of the screen that holds these windows (the main
+    // window and its open menus).
+    void picture_of_region(const std::vector<std::string>& windows, const std::string& name)
+    {
+        if (GetParam().percent != 150 || windows.empty()) return;
+        int left = 1 << 20, top = 1 << 20, right = 0, bottom = 0;
+        for (const std::string& window : windows) {
+            Geometry g = window_geometry(window);
+            left = std::min(left, g.x);
+            top = std::min(top, g.y);
+            right = std::max(right, g.x + g.width);
+            bottom = std::max(bottom, g.y + g.height);
+        }
+        fs::path dir = e2e_work_dir() / "scale-150";
+        fs::create_directories(dir);
+        std::string crop = std::to_string(right - left) + "x" + std::to_string(bottom - top) + "+" +
+                           std::to_string(left) + "+" + std::to_string(top);
+        ToolResult r = run_tool({"import", "-window", "root", "-crop", crop, "+repage", (dir / (name + ".png")).string()});
+        EXPECT_EQ(r.status, 0) << "no picture of " << name;
     }
 
     // Measures the window, keeps its picture, and closes it with Escape.
@@ -90,8 +114,8 @@ protected:
     void compare_with_known()
     {
         std::vector<std::string> fresh, gone;
-        for (const std::string& f : findings)
-            if (!KNOWN.count(f)) fresh.push_back(f);
+        for (const auto& [k, detail] : findings)
+            if (!KNOWN.count(k)) fresh.push_back(k + ": " + detail);
         std::string prefix = std::to_string(GetParam().percent) + "|";
         for (const std::string& k : KNOWN)
             if (k.rfind(prefix, 0) == 0 && !findings.count(k)) gone.push_back(k);
@@ -104,7 +128,7 @@ protected:
         EXPECT_TRUE(gone.empty()) << "these no longer occur: take them out of KNOWN" << list;
     }
 
-    std::set<std::string> findings;
+    std::map<std::string, std::string> findings;  // key -> detail
 };
 
 // The menus of the main window: keys and how many popups they open.
@@ -142,13 +166,20 @@ TEST_P(DisplayScale, EveryWindowFits)
 
     // Each menu open: its popups must appear, and the menu bar stays as it was.
     for (const MenuKeys& m : MENUS) {
-        std::set<std::string> before;
-        for (const std::string& id : visible_windows("^$")) before.insert(id);
+        std::vector<std::string> before = visible_windows("^$"), shown;
         press_keys(program.window, m.keys);
-        EXPECT_TRUE(wait_until([&] { return visible_windows("^$").size() >= before.size() + m.levels; }, WINDOW_WAIT))
+        EXPECT_TRUE(wait_until(
+            [&] {
+                shown.clear();
+                for (const std::string& id : visible_windows("^$"))
+                    if (std::find(before.begin(), before.end(), id) == before.end()) shown.push_back(id);
+                return shown.size() == m.levels;
+            },
+            WINDOW_WAIT))
             << m.name << " did not open";
         measure(m.name);
-        picture("root", m.name);
+        shown.push_back(program.window);
+        picture_of_region(shown, m.name);
         for (size_t i = 0; i < m.levels; i++) press_keys(program.window, {"Escape"});
         EXPECT_TRUE(wait_until([&] { return visible_windows("^$").size() == before.size(); }, WINDOW_WAIT))
             << m.name << " did not close";

@@ -62,6 +62,10 @@ std::vector<FitWindow> fit_windows()
             windows.back().client_width = number(f[3]);
             windows.back().client_height = number(f[4]);
         }
+        if (f.size() == 3 && f[0] == "menubar" && !windows.empty()) {
+            windows.back().menu_bar_height = number(f[1]);
+            windows.back().menu_line_height = number(f[2]);
+        }
         if (f.size() == 12 && f[0] == "fit" && !windows.empty()) windows.back().controls.push_back(control_of(f));
     }
     return windows;
@@ -69,26 +73,32 @@ std::vector<FitWindow> fit_windows()
 
 static std::string named(const FitWindow& w, const FitControl& c)
 {
-    return "\"" + w.caption + "\" at " + std::to_string(w.dpi) + " dpi, " + c.class_name + " " +
-           std::to_string(c.id) + " \"" + c.text + "\"";
+    return "\"" + w.caption + "\", " + c.class_name + " " + std::to_string(c.id) + " \"" + c.text + "\"";
 }
 
-std::vector<std::string> fit_findings(const FitWindow& w)
+static std::string px(int width, int height) { return std::to_string(width) + "x" + std::to_string(height) + " px"; }
+
+std::vector<FitFinding> fit_findings(const FitWindow& w)
 {
-    std::vector<std::string> found;
+    std::vector<FitFinding> found;
+    if (w.menu_line_height > 0 && w.menu_bar_height >= 2 * w.menu_line_height)
+        found.push_back({"\"" + w.caption + "\"", "menu bar",
+                         std::to_string(w.menu_bar_height) + " px high, a line " + std::to_string(w.menu_line_height) +
+                             " px, at " + std::to_string(w.dpi) + " dpi"});
     for (const FitControl& c : w.controls) {
-        if (c.text_width > c.room_width || c.text_height > c.room_height)
-            found.push_back(named(w, c) + ": text " + std::to_string(c.text_width) + "x" +
-                            std::to_string(c.text_height) + " px in " + std::to_string(c.room_width) + "x" +
-                            std::to_string(c.room_height) + " px (" + w.font + ")");
+        bool has_text = c.text_width > 0 || c.text_height > 0;
+        if (has_text && (c.text_width > c.room_width || c.text_height > c.room_height))
+            found.push_back({named(w, c), "text",
+                             px(c.text_width, c.text_height) + " in " + px(c.room_width, c.room_height) + " (" +
+                                 w.font + " at " + std::to_string(w.dpi) + " dpi)"});
         bool inside = c.left >= w.client_left && c.top >= w.client_top &&
                       c.left + c.width <= w.client_left + w.client_width &&
                       c.top + c.height <= w.client_top + w.client_height;
         if (!inside)
-            found.push_back(named(w, c) + ": lies at " + std::to_string(c.left - w.client_left) + "," +
-                            std::to_string(c.top - w.client_top) + " size " + std::to_string(c.width) + "x" +
-                            std::to_string(c.height) + ", outside the client area " +
-                            std::to_string(w.client_width) + "x" + std::to_string(w.client_height));
+            found.push_back({named(w, c), "outside",
+                             px(c.width, c.height) + " at " + std::to_string(c.left - w.client_left) + "," +
+                                 std::to_string(c.top - w.client_top) + " in a client area of " +
+                                 px(w.client_width, w.client_height)});
     }
     return found;
 }

@@ -18,12 +18,22 @@ struct FitWindow {
     std::string class_name, caption, font;  // font: "FACE HEIGHTpx"
     int dpi = 0;
     int client_left = 0, client_top = 0, client_width = 0, client_height = 0;
+    int menu_bar_height = 0, menu_line_height = 0;  // 0: no menu bar
     std::vector<FitControl> controls;
 };
 
 // Every visible top-level window of the Wine desktop, measured.
 std::vector<FitWindow> fit_windows();
 
-// What does not fit in the window, a line each: a text wider or taller than its control's
-// room, a control lying outside the window's client area. None when everything fits.
-std::vector<std::string> fit_findings(const FitWindow& window);
+// One thing that does not fit.
+struct FitFinding {
+    std::string where;   // the window's caption, and the control's class, id and text
+    std::string kind;    // "text" (wider or taller than its room), "outside" (the window's
+                         // client area), "menu bar" (more than one line)
+    std::string detail;  // the sizes, in pixels, and the font
+};
+
+// What does not fit in the window: a text wider or taller than its control's room, a control
+// lying outside the window's client area, a menu bar of more than one line. None when
+// everything fits.
+std::vector<FitFinding> fit_findings(const FitWindow& window);

@@ -7,9 +7,10 @@
 //   window <TAB> class <TAB> caption <TAB> font face <TAB> font height in pixels <TAB> dpi
 //   client <TAB> left <TAB> top <TAB> width <TAB> height     (the client area, from the window's
 //                                                            corner)
+//   menubar <TAB> height <TAB> one line's height              (for a window with a menu bar)
 //   fit <TAB> id <TAB> class <TAB> text <TAB> left <TAB> top <TAB> width <TAB> height
 //       <TAB> text width <TAB> text height <TAB> room width <TAB> room height
-// one fit line per child control (place from the window's corner); the room is the part of the
+// one fit line per visible child control (place from the window's corner); the room is the part of the
 // control its text is drawn in (a button's face inside its edges, a check box's beside its box,
 // a group box's frame inside its indents), and the text's size is 0 x 0 for a control that draws
 // no text of its own (an icon, an edit, a list, an owner-drawn button).
@@ -232,6 +233,8 @@ struct FitWindow {
 BOOL CALLBACK print_fit_control(HWND control, LPARAM context)
 {
     const FitWindow* w = (const FitWindow*)context;
+    // A hidden control shows nothing to cut.
+    if (!IsWindowVisible(control)) return TRUE;
     wchar_t name[64] = L"";
     GetClassNameW(control, name, 64);
     std::wstring text = text_of(control);
@@ -244,6 +247,20 @@ BOOL CALLBACK print_fit_control(HWND control, LPARAM context)
            fit_field(text.c_str()).c_str(), place.left - window.left, place.top - window.top, place.right - place.left,
            place.bottom - place.top, size.cx, size.cy, room.cx, room.cy);
     return TRUE;
+}
+
+// For a window with a menu bar: the bar's height, from where the frame and caption end to where
+// the client area begins, and the height of one line of it.
+void print_menu_bar(HWND window)
+{
+    if (!GetMenu(window)) return;
+    RECT outer = {}, frame = {0, 0, 0, 0};
+    GetWindowRect(window, &outer);
+    AdjustWindowRectEx(&frame, (DWORD)GetWindowLongW(window, GWL_STYLE), FALSE,
+                       (DWORD)GetWindowLongW(window, GWL_EXSTYLE));
+    POINT corner = {0, 0};
+    ClientToScreen(window, &corner);
+    printf("menubar\t%ld\t%d\n", corner.y - outer.top + frame.top, GetSystemMetrics(SM_CYMENU));
 }
 
 BOOL CALLBACK print_fit_window(HWND window, LPARAM)
@@ -264,6 +281,7 @@ BOOL CALLBACK print_fit_window(HWND window, LPARAM)
     POINT corner = {0, 0};
     ClientToScreen(window, &corner);
     printf("client\t%ld\t%ld\t%ld\t%ld\n", corner.x - outer.left, corner.y - outer.top, client.right, client.bottom);
+    print_menu_bar(window);
     FitWindow context = {window, CreateFontIndirectW(&font), dpi};
     EnumChildWindows(window, print_fit_control, (LPARAM)&context);
     DeleteObject(context.font);
