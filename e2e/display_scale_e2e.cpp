@@ -33,7 +33,16 @@ struct Scale {
 };
 
 // What did not fit on the day this test was written: "PERCENT|where|kind" (see FitFinding).
+// Both are static texts of a template wider than their window: the text itself shows whole.
 const std::set<std::string> KNOWN = {
+    "100|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
+    "125|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
+    "150|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
+    "200|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
+    "100|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
+    "125|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
+    "150|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
+    "200|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
 };
 
 std::string key(int percent, const FitFinding& f) { return std::to_string(percent) + "|" + f.where + "|" + f.kind; }
@@ -155,7 +164,12 @@ struct MenuWindow {
 TEST_P(DisplayScale, EveryWindowFits)
 {
     TestFolder folder = make_test_folder();
-    install_test_voice(folder.program);
+    // The sample config.txt a player starts with (its voice "demo"): its card sets in the menu and
+    // the editor.
+    install_test_voice(folder.program, "demo");
+    fs::path sample = test_voice_dir().parent_path() / "sample-config.txt";
+    ASSERT_TRUE(fs::exists(sample)) << "no sample config.txt at " << sample << " (build the fixtures)";
+    fs::copy_file(sample, folder.program / "config.txt");
     write_file(folder.program / "yomilist.txt", order_file({17, 5, 42, 22, 99}));
     write_file(folder.program / "yominum.txt", "000");
     RunningProgram program = start_main_window(folder);
