@@ -72,8 +72,10 @@ DialogTemplate parse_template(const void* data)
         p += ex ? 12 : 9;
         p = skip_name(p);
         p = skip_name(p);
-        WORD extra = *p++;
-        p = (const WORD*)((const BYTE*)p + extra);
+        // The control's creation data: its size counts its own size word in a DIALOG template,
+        // not in a DIALOGEX one.
+        WORD extra = *p;
+        p = ex ? (const WORD*)((const BYTE*)(p + 1) + extra) : extra ? (const WORD*)((const BYTE*)p + extra) : p + 1;
     }
     return t;
 }
