@@ -1,6 +1,7 @@
 // Every window of the program at the display scales players use (100, 125, 150 and 200 %, the
 // desktop's LogPixels set before the program starts): the main window with each of its menus,
-// every window of the menu commands, a question and the message of a start refused. In each,
+// every window of the menu commands, the questions and refusals of some of them and the message
+// of a start refused. In each,
 // every control's text must fit in its control, measured with the font the control is drawn in,
 // and no control may lie outside its window. The pictures of the windows at 150 % are kept in
 // build/e2e/scale-150 for a look.
@@ -228,6 +229,25 @@ TEST_P(DisplayScale, EveryWindowFits)
     press_keys(question.window, {"n"});
     ASSERT_TRUE(wait_until([] { return message_boxes().empty(); }, WINDOW_WAIT));
     check_and_close(window, levelling, "levelling");
+
+    // A number of karafuda refused, and its window closed after the refusal.
+    const char karafuda[] = "空札の枚数";
+    window = open_tool_window(program.window, {"alt+s", "e", "n"}, karafuda);
+    ASSERT_NE(window, "");
+    type_into_tool_window(window, "999");
+    press_keys(window, {"Return"});
+    std::string refusal = wait_for_message_box("エラー", "空札の枚数は、0から100までの整数で入力してください。");
+    ASSERT_NE(refusal, "");
+    measure("the karafuda refused");
+    picture(refusal, "karafuda-refused");
+    press_keys(refusal, {"Return"});
+    // The window's own static text makes it a message box to message_boxes(): only the
+    // refusal must go.
+    ASSERT_TRUE(wait_until([] { return message_boxes() == std::vector<std::string>{"空札の枚数|空札の枚数 (0から100):"}; },
+                           WINDOW_WAIT))
+        << testing::PrintToString(message_boxes());
+    press_keys(window, {"Escape"});
+    EXPECT_TRUE(tool_window_closes(karafuda, WINDOW_WAIT)) << "\"" << karafuda << "\" did not close";
 
     // The question of a new shuffle, answered No.
     press_keys(program.window, {"alt+f", "s"});

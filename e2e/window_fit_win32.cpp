@@ -245,8 +245,8 @@ BOOL CALLBACK print_fit_control(HWND control, LPARAM context)
     GetWindowRect(control, &place);
     SIZE room = room_of(control, w->dpi);
     SIZE size = text_size(control, text, w->font, room);
-    printf("fit\t%d\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", GetDlgCtrlID(control), fit_field(name).c_str(),
-           fit_field(text.c_str()).c_str(), place.left - window.left, place.top - window.top, place.right - place.left,
+    printf("fit\t%d\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", GetDlgCtrlID(control), escaped_field(name).c_str(),
+           escaped_field(text.c_str()).c_str(), place.left - window.left, place.top - window.top, place.right - place.left,
            place.bottom - place.top, size.cx, size.cy, room.cx, room.cy);
     return TRUE;
 }
@@ -275,8 +275,8 @@ BOOL CALLBACK print_fit_window(HWND window, LPARAM)
     wchar_t name[64] = L"", caption[256] = L"";
     GetClassNameW(window, name, 64);
     GetWindowTextW(window, caption, 256);
-    printf("window\t%s\t%s\t%s\t%ld\t%d\n", fit_field(name).c_str(), fit_field(caption).c_str(),
-           fit_field(font.lfFaceName).c_str(), font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, dpi);
+    printf("window\t%s\t%s\t%s\t%ld\t%d\n", escaped_field(name).c_str(), escaped_field(caption).c_str(),
+           escaped_field(font.lfFaceName).c_str(), font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, dpi);
     RECT outer = {}, client = {};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);

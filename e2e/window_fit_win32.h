@@ -4,7 +4,7 @@
 #include <string>
 
 // A window text as UTF-8 with tabs, line ends and backslashes escaped (\t, \r, \n, \\).
-std::string fit_field(const wchar_t* text);
+std::string escaped_field(const wchar_t* text);
 
 // Prints what --fit prints (window_fit_win32.cpp).
 void print_fit();

@@ -31,7 +31,7 @@
 #include <cstring>
 #include <string>
 
-std::string fit_field(const wchar_t* text)
+std::string escaped_field(const wchar_t* text)
 {
     int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(size > 0 ? (size_t)size : 1, '\0');
@@ -50,7 +50,6 @@ std::string fit_field(const wchar_t* text)
     return out;
 }
 
-static std::string field(const wchar_t* text) { return fit_field(text); }
 
 // The whole text, however long (the report of an audio check runs to tens of thousands of
 // characters). Asked of the window itself: for a window of another process GetWindowTextW gives
@@ -62,19 +61,19 @@ static std::string text_of(HWND window)
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
         std::wstring kept((size_t)GetWindowTextLengthW(window) + 4096, L'\0');
         GetWindowTextW(window, &kept[0], (int)kept.size());
-        return field(kept.c_str());
+        return escaped_field(kept.c_str());
     }
     std::wstring text((size_t)length + 4096, L'\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0], SMTO_ABORTIFHUNG, 5000, &copied);
-    return field(text.c_str());
+    return escaped_field(text.c_str());
 }
 
 static std::string class_of(HWND window)
 {
     wchar_t name[256] = L"";
     GetClassNameW(window, name, 256);
-    return field(name);
+    return escaped_field(name);
 }
 
 static bool is_class(HWND control, const wchar_t* class_name)
@@ -96,7 +95,7 @@ static void print_list_items(HWND list)
         std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
         if (length > 0) SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)&text[0]);
         LRESULT data = SendMessageW(list, LB_GETITEMDATA, (WPARAM)i, 0);
-        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, escaped_field(text.c_str()).c_str());
     }
 }
 
@@ -110,7 +109,7 @@ static void print_combo_items(HWND combo)
         std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
         if (length > 0) SendMessageW(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)&text[0]);
         LRESULT data = SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0);
-        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, escaped_field(text.c_str()).c_str());
     }
 }
 
