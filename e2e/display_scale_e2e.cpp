@@ -1,14 +1,13 @@
 // Every window of the program at the display scales players use (100, 125, 150 and 200 %, the
 // desktop's LogPixels set before the program starts): the main window with each of its menus,
 // every window of the menu commands, the questions and refusals of some of them and the message
-// of a start refused. In each,
-// every control's text must fit in its control, measured with the font the control is drawn in,
-// and no control may lie outside its window. The pictures of the windows at 150 % are kept in
-// build/e2e/scale-150 for a look.
+// of a start refused. In each, every control's text must fit in its control, measured with the
+// font the control is drawn in, no control may lie outside its window and the menu bar stays on
+// one line. The pictures of the windows at 150 % are kept in build/e2e/scale-150 for a look.
 //
-// Texts that do not fit in today's windows are listed in KNOWN below, each with its scale: the
-// test fails on a finding not in the list and names every listed one that no longer occurs, so
-// that the list only ever shrinks as the windows are made to fit.
+// What does not fit in today's windows is listed in KNOWN below, each with its scale: the test
+// fails on a finding not in the list and names every listed one that no longer occurs, so that
+// the list only ever shrinks as the windows are made to fit.
 #include <algorithm>
 #include <chrono>
 #include <map>
