@@ -16,6 +16,8 @@
 //                                                          line, 1/0: a check box's mark, an
 //                                                          edit's ES_READONLY)
 // Tabs, line ends and backslashes inside texts are written as \t, \r, \n and \\.
+// With --fit it prints, in place of all this, whether each control's text fits in its control
+// (window_fit_win32.cpp).
 // With --desktop-ready it only tells, by its exit code, whether Wine's desktop is up.
 // With --choose-list-item ID DATA it selects, in the visible window holding list box ID, the item
 // whose data is DATA, and posts the list's selection-change notice to the window, as a click on
@@ -28,13 +30,14 @@
 
 #include <commctrl.h>
 
+#include "window_fit_win32.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-// A window text as escaped UTF-8.
-static std::string field(const wchar_t* text)
+std::string escaped_field(const wchar_t* text)
 {
     int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(size > 0 ? (size_t)size : 1, '\0');
@@ -53,6 +56,7 @@ static std::string field(const wchar_t* text)
     return out;
 }
 
+
 // The whole text, however long (the report of an audio check runs to tens of thousands of
 // characters). Asked of the window itself: for a window of another process GetWindowTextW gives
 // only the text the system keeps, which an edit control never updates, neither from the
@@ -63,19 +67,19 @@ static std::string text_of(HWND window)
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
         std::wstring kept((size_t)GetWindowTextLengthW(window) + 4096, L'\0');
         GetWindowTextW(window, &kept[0], (int)kept.size());
-        return field(kept.c_str());
+        return escaped_field(kept.c_str());
     }
     std::wstring text((size_t)length + 4096, L'\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0], SMTO_ABORTIFHUNG, 5000, &copied);
-    return field(text.c_str());
+    return escaped_field(text.c_str());
 }
 
 static std::string class_of(HWND window)
 {
     wchar_t name[256] = L"";
     GetClassNameW(window, name, 256);
-    return field(name);
+    return escaped_field(name);
 }
 
 static bool is_class(HWND control, const wchar_t* class_name)
@@ -97,7 +101,7 @@ static void print_list_items(HWND list)
         std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
         if (length > 0) SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)&text[0]);
         LRESULT data = SendMessageW(list, LB_GETITEMDATA, (WPARAM)i, 0);
-        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, escaped_field(text.c_str()).c_str());
     }
 }
 
@@ -111,7 +115,7 @@ static void print_combo_items(HWND combo)
         std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
         if (length > 0) SendMessageW(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)&text[0]);
         LRESULT data = SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0);
-        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, field(text.c_str()).c_str());
+        printf("item\t%d\t%lld\t%d\t%s\n", (int)i, (long long)data, i == selected ? 1 : 0, escaped_field(text.c_str()).c_str());
     }
 }
 
@@ -244,6 +248,10 @@ static int send_app_command(int id, int command, bool to_window)
 // With "--app-command ID COMMAND" or "--window-app-command ID COMMAND": as send_app_command.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--fit") == 0) {
+        print_fit();
+        return 0;
+    }
     if (argc > 1 && strcmp(argv[1], "--desktop-ready") == 0) return can_make_window() ? 0 : 1;
     if (argc > 3 && strcmp(argv[1], "--choose-list-item") == 0)
         return choose_list_item(atoi(argv[2]), atoll(argv[3])) ? 0 : 1;
