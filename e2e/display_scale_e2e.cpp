@@ -34,16 +34,7 @@ struct Scale {
 
 // What did not fit on the day this test was written: "PERCENT|where|kind" (see FitFinding).
 // Both are static texts of a template wider than their window: the text itself shows whole.
-const std::set<std::string> KNOWN = {
-    "100|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
-    "125|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
-    "150|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
-    "200|\"バージョン情報\", Static 65535 \"[名称]: 詠みソフト ひなれこた\"|outside",
-    "100|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
-    "125|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
-    "150|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
-    "200|\"札セット\", Static 65535 \"読み札を決まり字まで入力(半角コンマまたは空白区切り):\"|outside",
-};
+const std::set<std::string> KNOWN = {};
 
 std::string key(int percent, const FitFinding& f) { return std::to_string(percent) + "|" + f.where + "|" + f.kind; }
 
