@@ -32,6 +32,7 @@ static void toggle_prelude_repeat()
     bool on = !has_check_mark(COMMAND_PRELUDE_REPEAT);
     set_menu_check(COMMAND_PRELUDE_REPEAT, on);
     g_settings.joka_repeat = on ? 1 : 0;
+    next_step_changed();
     if (!save_setting("JOKA_REPEAT", on ? "1" : "0")) report_config_write_error();
 }
 
@@ -42,6 +43,7 @@ static void toggle_beginner_reading()
     bool on = !has_check_mark(COMMAND_BEGINNER);
     set_menu_check(COMMAND_BEGINNER, on);
     g_settings.beginner_reading = on ? 1 : 0;
+    next_step_changed();
     if (!save_setting("BEGINNER_READING", on ? "1" : "0")) report_config_write_error();
 }
 
@@ -91,7 +93,10 @@ bool on_command(int id, int notification)
         destroy_main_window();
         return true;
     case COMMAND_SHUFFLE:
-        if (ask("札をシャッフルし、最初から読み直してよろしいですか？")) restart_reading();
+        if (!ask("札をシャッフルし、最初から読み直してよろしいですか？")) return false;
+        restart_reading();
+        // The first step of the new game is ready before the players press.
+        next_step_changed();
         return false;
     case COMMAND_AUTO_READ:
         set_menu_check(id, !has_check_mark(id));
@@ -146,6 +151,9 @@ bool on_command(int id, int notification)
     if (id >= COMMAND_KARAFUDA_NONE && id <= COMMAND_KARAFUDA_50) karafuda_command(id);
     if (id >= COMMAND_FIRST_VOICE && id <= COMMAND_LAST_VOICE) choose_voice_command(id);
     if (id >= COMMAND_FIRST_SET && id <= COMMAND_LAST_SET) choose_set_command(id);
+    // Another voice or set reads other clips next: they are ready before the players press.
+    if ((id >= COMMAND_FIRST_VOICE && id <= COMMAND_LAST_VOICE) || (id >= COMMAND_FIRST_SET && id <= COMMAND_LAST_SET))
+        next_step_changed();
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/window_handle.h"
 #include "reading/preview.h"
 #include "reading/reading_activity.h"
+#include "reading/sequencer.h"
 
 static_assert((int)ADJUSTMENT_WINDOWS == (int)ADJUSTMENT_KINDS, "one open window per kind");
 
@@ -108,6 +109,8 @@ static void store_edit_value(WindowHandle window, AdjustmentKind kind, int edit)
         return;
     }
     row_value(kind, edit == ADJUST_LOWER_VALUE) = value;
+    // The next press reads the new value without preparing it.
+    next_step_changed();
 }
 
 // Shows a value in an edit box. On Windows the box then reports its change, which stores the
@@ -252,6 +255,7 @@ static void move_to_chosen_card(WindowHandle window)
     int32_t position = card_to_position(card);
     g_reading_position = position < 0 ? 0 : position;
     update_title(g_reading_position);
+    next_step_changed();
 }
 
 // "保存": asks, then writes the working table to the voice's file and takes it as saved. A
@@ -285,6 +289,7 @@ static void close_window(WindowHandle window, AdjustmentKind kind)
     if (!same_table(g_working_tables[kind], g_saved_copies[kind])) {
         if (message_box(window, DISCARD_QUESTION, "確認", BOX_YESNO) != ANSWER_YES) return;
         g_working_tables[kind] = g_saved_copies[kind];
+        next_step_changed();
     }
     enable_kind_command(kind, true);
     destroy_window(window);
@@ -316,10 +321,12 @@ void adjustment_window_command(WindowHandle window, AdjustmentKind kind, int id,
     case ADJUST_BACK:
         g_reading_position = std::max(g_reading_position - 1, 0);
         update_title(g_reading_position);
+        next_step_changed();
         break;
     case ADJUST_FORWARD:
         g_reading_position = std::min(g_reading_position + 1, g_in_set_count);
         update_title(g_reading_position);
+        next_step_changed();
         break;
     case ADJUST_LOWER_PREVIEW:
     case ADJUST_UPPER_PREVIEW:

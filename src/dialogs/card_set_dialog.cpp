@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "platform/window_handle.h"
 #include "reading/reading_activity.h"
+#include "reading/sequencer.h"
 
 WindowHandle g_set_editor;
 std::vector<Fudaset> g_edit_sets;
@@ -301,6 +302,7 @@ static void accept_sets(WindowHandle dialog)
     g_settings.default_fudaset_index = g_edit_default_index;
     remove_set_menu();
     build_set_menu();
+    next_step_changed();
     save_card_sets();
     close_editor(dialog);
 }

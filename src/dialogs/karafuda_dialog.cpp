@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
+#include "reading/sequencer.h"
 #include "settings/config_file.h"
 #include "settings/typed_value.h"
 
@@ -41,6 +42,7 @@ static void check_item_of(int32_t count)
 void choose_karafuda(int32_t count)
 {
     set_karafuda(count);
+    next_step_changed();
     check_item_of(karafuda_setting());
     if (!save_setting("KARAFUDA", std::to_string(karafuda_setting()))) report_config_write_error();
 }

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
+#include "reading/sequencer.h"
 
 // The dialog's own OK and Cancel commands (Esc and the close box report Cancel).
 enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };
@@ -56,6 +57,7 @@ static bool apply_typed_cards(WindowHandle dialog)
     }
     text.resize(whole_characters_within(text, KIMARIJI_TEXT_LIMIT));
     select_card_set(text.c_str());
+    next_step_changed();
     return true;
 }
 

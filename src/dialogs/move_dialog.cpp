@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/message_box.h"
 #include "platform/window_handle.h"
+#include "reading/sequencer.h"
 
 // The dialog's own OK and Cancel commands (Enter, Esc and the close box report these).
 enum { DIALOG_OK = 1, DIALOG_CANCEL = 2 };
@@ -34,16 +35,12 @@ static void ask_and_move(WindowHandle dialog)
     snprintf(question, sizeof question,
              "\"%s\"の下の句まで移動しますか？\r\n[いいえ]->\"%s\"の前の札の下の句まで移動\r\n[ｷｬﾝｾﾙ]->移動しない",
              kimariji, kimariji);
-    switch (message_box(dialog, question, "確認", BOX_YESNOCANCEL)) {
-    case ANSWER_YES:
-        jump_to_card(card, false);
-        end_dialog(dialog, 0);
-        break;
-    case ANSWER_NO:
-        jump_to_card(card, true);
-        end_dialog(dialog, 0);
-        break;
-    }
+    int answer = message_box(dialog, question, "確認", BOX_YESNOCANCEL);
+    if (answer != ANSWER_YES && answer != ANSWER_NO) return;
+    jump_to_card(card, answer == ANSWER_NO);
+    end_dialog(dialog, 0);
+    // The step from the new place is ready before the players press.
+    next_step_changed();
 }
 
 void move_dialog_command(WindowHandle dialog, int id, int notification)

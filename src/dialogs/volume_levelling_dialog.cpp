@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "platform/window_handle.h"
 #include "reading/reading_activity.h"
+#include "reading/sequencer.h"
 #include "settings/adjustments.h"
 
 static const char STOP_TEXT[] = "中止";
@@ -107,6 +108,7 @@ static void finish_run(WindowHandle dialog)
         return;
     }
     volumes = outcome.table;
+    next_step_changed();
     if (WindowHandle window = g_adjustment_windows[Volume]) send_refresh(window);
     if (message_box(dialog, "音量調整の値をそろえました。\r\n音量調整ファイルに保存しますか？", "確認", BOX_YESNO) !=
         ANSWER_YES)

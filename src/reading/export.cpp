@@ -276,6 +276,8 @@ void finish_export(const ExportOutcome& outcome)
         if (outcome.order_not_saved) message_box(main_window(), ORDER_NOT_SAVED, "エラー", BOX_OK);
     }
     if (outcome.decode_failed) report_decode_failure();
+    // The first step of the new game is ready before the players press.
+    next_step_changed();
 }
 
 int export_readings()

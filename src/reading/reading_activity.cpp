@@ -67,7 +67,8 @@ static const ActivityRule RULES[READING_ACTIVITIES][ACTIVITY_COMMANDS] = {
     /* level  */ {OK, OK,   OK,     OK,     OK,    OK,             NO_STUDIO, NO,    NO,       OK,          OK,     OK},
     // The menus are grayed meanwhile; a press stops the step (or is ignored during its upper verse).
     /* step   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       NO,          NO,     NO},
-    /* wait   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       OK,          NO,     OK},
+    // Nothing is read while the wait runs: a change meanwhile is prepared at once.
+    /* wait   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       OK,          OK,     OK},
     /* chime  */ {OK, OK,   NO_TRY, OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO},
     /* aside  */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO},
     /* idle   */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          OK,     OK},

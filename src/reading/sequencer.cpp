@@ -24,6 +24,10 @@ static uint32_t g_step_card_changes = 0;
 // The card whose upper verse the step under way reads (the 読んだ札 window of random reading lists it).
 static int32_t g_step_card = 0;
 
+// A change of what the next step reads came while the reading was busy: its clips are prepared
+// once it is free (or by the next press).
+static bool g_preparation_due = false;
+
 // The auto-read wait between two steps runs.
 static bool g_auto_read_waiting = false;
 
@@ -36,7 +40,11 @@ static void end_auto_read_wait()
 
 bool auto_read_waiting() { return g_auto_read_waiting; }
 
-void reset_sequencer() { g_auto_read_waiting = false; }
+void reset_sequencer()
+{
+    g_auto_read_waiting = false;
+    g_preparation_due = false;
+}
 
 // The longest period a timer of the main window takes (the system clamps longer ones to it).
 static const double TIMER_MAXIMUM = 2147483647.0;
@@ -58,6 +66,8 @@ static void stop_step()
     set_menu_bar_enabled(true);
     stop_wave_output();
     set_read_button_text("詠む");
+    // A change during the stopped step is prepared now that nothing is read.
+    prepare_changes_left();
 }
 
 // What the players see of a step that has started: the button stops it, the menus are grayed.
@@ -89,18 +99,57 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position)
     return t0 < t1 ? t1 - t0 : 0;
 }
 
+// Prepares the pair of a match reading from the position read last to the next, quietly: a
+// recording that cannot be read is reported by the press, which tries it again.
+static void prepare_pair_quietly(int32_t reading_position, int32_t next_position)
+{
+    // The kaminoku first: the simonoku's pause is shortened by the kaminoku's lead.
+    make_clip(g_live_pair, KAMINOKU, clip_request(next_position, KAMINOKU));
+    make_clip(g_live_pair, SIMONOKU, clip_request(reading_position, SIMONOKU));
+}
+
 void prepare_first_step()
 {
     if (random_reading_mode() || beginner_reading() || g_reading_position + 1 > g_in_set_count) return;
-    // The kaminoku first: the simonoku's pause is shortened by the kaminoku's lead.
-    make_clip(g_live_pair, KAMINOKU, clip_request(g_reading_position + 1, KAMINOKU));
-    make_clip(g_live_pair, SIMONOKU, clip_request(g_reading_position, SIMONOKU));
+    prepare_pair_quietly(g_reading_position, g_reading_position + 1);
 }
 
 uint32_t prepare_next_step(int32_t reading_position, int32_t next_position)
 {
+    g_preparation_due = false;
     if (beginner_reading()) return prepare_beginner_step(reading_position, next_position);
     return prepare_pair(reading_position, next_position);
+}
+
+// Whether the next step's clips may be prepared now: nothing plays, no step or export under way.
+static bool may_prepare_now() { return g_playback_state == Idle && activity_allows(ACT_PREPARE); }
+
+// Prepares what the next press plays, from the position read last.
+static void prepare_for_next_press()
+{
+    g_preparation_due = false;
+    // Random reading draws the next card at the press: none is drawn for a preparation.
+    if (random_reading_mode() && !g_next_chosen) return;
+    choose_next_position();
+    if (g_next_position > g_in_set_count) return;
+    // A beginner's step reads another lower verse than a match does.
+    if (beginner_reading())
+        prepare_beginner_step(g_reading_position, g_next_position);
+    else
+        prepare_pair_quietly(g_reading_position, g_next_position);
+}
+
+void next_step_changed()
+{
+    if (may_prepare_now())
+        prepare_for_next_press();
+    else
+        g_preparation_due = true;
+}
+
+void prepare_changes_left()
+{
+    if (g_preparation_due && may_prepare_now()) prepare_for_next_press();
 }
 
 void press_read()
@@ -225,6 +274,7 @@ void on_wave_done(int header)
         if (g_playback_state == Chime) {
             stop_wave_output();
             memorisation_chime_over();
+            prepare_changes_left();
         }
         return;
     }
@@ -250,8 +300,11 @@ void on_wave_done(int header)
     case Trying:
     case ReadingAgain:
     case StudioTake:
-        // A preview, a try, a verse read again or a take ends with its last verse.
-        if (wave_buffers_pending() == 0) stop_wave_output();
+        // A preview, a try, a verse read again or a take ends with its last verse; a change made
+        // while it played is prepared then.
+        if (wave_buffers_pending() > 0) break;
+        stop_wave_output();
+        prepare_changes_left();
         break;
     case Idle:
     case Chime:

@@ -19,6 +19,15 @@ uint32_t prepare_pair(int32_t simonoku_position, int32_t kaminoku_position);
 // Prepares what the next press plays, from the position read last to the next, in the reading
 // mode chosen: the pair of a match reading, or a beginner's step. The milliseconds spent.
 uint32_t prepare_next_step(int32_t reading_position, int32_t next_position);
+// After a change of what the next step reads (a shuffle, a move, the cards, the voice, an
+// adjustment, a setting, a recording): its clips are prepared at once while nothing is read, so
+// that the next press decodes nothing. While a step, a preview, a try, a chime or an export holds
+// the reading, they are prepared when it ends. Random reading draws no card here: only a card
+// drawn already is prepared.
+void next_step_changed();
+// Where a step, a preview, a try, a verse read again, a take or a chime ends: prepares what a
+// change meanwhile left to prepare.
+void prepare_changes_left();
 // At start-up: prepares the clips of the first step of a match reading, so that the first press
 // finds them as every later press does. Quiet: a recording that cannot be read is reported by the
 // press, which tries it again. Nothing in random reading (the press draws the card) or for a

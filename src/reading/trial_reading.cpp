@@ -56,14 +56,7 @@ bool try_reading_settings(const Settings& settings)
     return true;
 }
 
-void settings_changed()
-{
-    // Only when the reading is idle: the device free, no step or export under way.
-    if (g_playback_state != Idle || !activity_allows(ACT_PREPARE)) return;
-    choose_next_position();
-    // What the next press plays: a beginner's step reads another lower verse than a match does.
-    if (g_next_position <= g_in_set_count) prepare_next_step(g_reading_position, g_next_position);
-}
+void settings_changed() { next_step_changed(); }
 
 void read_again()
 {

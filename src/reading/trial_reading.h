@@ -21,7 +21,7 @@ bool try_reading_settings(const Settings& settings);
 
 // After the settings changed (the reading settings window's OK): the clips of the next step are
 // prepared again at once when the reading is idle, so that the next press reads with the new
-// values without delay. During a step, a preview or a try, the next press prepares them.
+// values without delay; during a step, a preview or a try, when it ends (next_step_changed).
 void settings_changed();
 
 // もう一度: plays the upper verse of the card read last once more, with its fade-in, then stops; the

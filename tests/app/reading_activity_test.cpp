@@ -266,7 +266,7 @@ TEST(ReadingActivity, EachActivityAllowsItsCommandsAndTellsWhyItRefusesTheOthers
         {ACTIVITY_MEMORISATION_CHIME, {ASK, NO, NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       ASK,         NO}},
         {ACTIVITY_LEVELLING,    {OK, OK,        OK,  OK,     OK,     OK,  NO_STUDIO, NO,    NO,       OK,          OK}},
         {ACTIVITY_STEP,         {OK, NO,        NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       NO,          NO}},
-        {ACTIVITY_AUTO_READ_WAIT, {OK, NO,      NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       OK,          NO}},
+        {ACTIVITY_AUTO_READ_WAIT, {OK, NO,      NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       OK,          OK}},
         {ACTIVITY_CHIME,        {OK, OK,        NO_TRY, OK,  OK,     OK,  OK,        OK,    OK,       OK,          NO}},
         {ACTIVITY_ASIDE_PLAY,   {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          NO}},
         {ACTIVITY_IDLE,         {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          OK}},

@@ -150,7 +150,6 @@ TEST(MoveDialog, YesAndNoMoveTheReadingAndTheNextPressReadsFromThere)
         ASSERT_EQ(g_reading_position, 1);
         ASSERT_TRUE(delete_file(g_app_paths.position_path));
         std::vector<int32_t> order = g_reading_order;
-        int32_t next_position = g_next_position;
         bool next_chosen = g_next_chosen;
 
         headless_queue_answer(c.answer);
@@ -164,7 +163,8 @@ TEST(MoveDialog, YesAndNoMoveTheReadingAndTheNextPressReadsFromThere)
         // Only the position moves, and it is not saved until a step completes.
         EXPECT_FALSE(file_exists(g_app_paths.position_path));
         EXPECT_EQ(g_reading_order, order);
-        EXPECT_EQ(g_next_position, next_position);
+        // The next position follows the one read last, and its step is prepared.
+        EXPECT_EQ(g_next_position, c.position + 1);
         EXPECT_EQ(g_next_chosen, next_chosen);
         EXPECT_TRUE(headless_wave_playing().empty()) << "the move played something";
 

@@ -87,14 +87,18 @@ protected:
     }
 
     // Runs the export and checks what every return must leave behind: once a game was shuffled,
-    // the reading's own clips (of the old order) are gone.
+    // the reading's own clips of the old order are gone, and any clip it holds is of the first
+    // step of the new game.
     static int run_export(bool game_begun = true)
     {
         int result = export_readings();
         EXPECT_FALSE(reading_hold(HOLD_EXPORT));
         if (game_begun) {
-            EXPECT_EQ(g_live_pair.kaminoku.data, nullptr);
-            EXPECT_EQ(g_live_pair.simonoku.data, nullptr);
+            EXPECT_EQ(g_reading_position, 0);
+            if (g_live_pair.kaminoku.data)
+                EXPECT_EQ(g_live_pair.caches[KAMINOKU - 1].request.path, clip_request(1, KAMINOKU).path);
+            if (g_live_pair.simonoku.data)
+                EXPECT_EQ(g_live_pair.caches[SIMONOKU - 1].request.path, clip_request(0, SIMONOKU).path);
         }
         return result;
     }
