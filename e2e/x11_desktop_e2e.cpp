@@ -16,19 +16,33 @@ TEST(Desktop, AWindowIsFoundWhileOtherWindowsOpenAndClose)
 {
     const std::string title = "harness search keeper";
     // What xmessage says, and what the search finds when it finds no single window, say why a
-    // run found no window to keep.
+    // run found no window to keep. An xmessage that could not reach the display ends at once
+    // ("Can't open display"): seen now and then while the machine's other displays start and
+    // stop; the keeper is then started again, since this test is about the search, not xmessage.
     std::filesystem::create_directories(test_work_dir());
-    std::string keeper_log = (test_work_dir() / "keeper.log").string();
-    int keeper = start_tool({"xmessage", "-title", title, "stays open"}, {}, keeper_log);
-    ASSERT_GT(keeper, 0);
-    std::string kept = wait_for_window(exact_name(title), 30);
+    int keeper = -1, status = 0;
+    std::string kept, keeper_log;
+    for (int attempt = 1; attempt <= 3 && kept.empty(); attempt++) {
+        keeper_log = (test_work_dir() / ("keeper-" + std::to_string(attempt) + ".log")).string();
+        keeper = start_tool({"xmessage", "-title", title, "stays open"}, {}, keeper_log);
+        ASSERT_GT(keeper, 0);
+        bool ended = false;
+        std::vector<std::string> ids;
+        wait_until([&] {
+            ids = visible_windows(exact_name(title));
+            if (ids.size() == 1) return true;
+            ended = waitpid(keeper, &status, WNOHANG) == keeper;
+            return ended;
+        }, 30);
+        if (ids.size() == 1) kept = ids[0];
+        if (kept.empty() && !ended) break;  // it runs, and is not found: that is the test's failure
+    }
     if (kept.empty()) {
         std::string found;
         for (const std::string& id : visible_windows(exact_name(title))) found += " " + id;
         std::string all;
         for (const std::string& id : visible_windows(".*")) all += " " + id;
-        int status = 0;
-        bool ended = waitpid(keeper, &status, WNOHANG) == keeper;
+        bool ended = kill(keeper, 0) != 0;
         ADD_FAILURE() << "no single window \"" << title << "\" in 30 s: found [" << found << " ], every visible window ["
                       << all << " ], xmessage " << (ended ? "has ended" : "still runs") << "; its output in " << keeper_log;
         kill(keeper, SIGTERM);
@@ -40,7 +54,7 @@ TEST(Desktop, AWindowIsFoundWhileOtherWindowsOpenAndClose)
                             "for i in $(seq 1 200); do timeout 0.15 xmessage -title churn x & sleep 0.02; done; wait"},
                            {}, "/dev/null");
     ASSERT_GT(churn, 0);
-    int searches = 0, missed = 0, status = 0;
+    int searches = 0, missed = 0;
     std::string first_miss;
     while (waitpid(churn, &status, WNOHANG) == 0) {
         searches++;
