@@ -8,7 +8,9 @@
 #include "base/app_paths.h"
 #include "base/user_file.h"
 #include "platform/files.h"
+#ifndef _WIN32
 #include "platform/headless/files.h"
+#endif
 #include "platform/text.h"
 #include "support/test_support.h"
 
@@ -46,6 +48,9 @@ TEST(UserFile, ReplacesTheWholeFileOrNothing)
     EXPECT_FALSE(write_user_file((dir + "\\").c_str(), "x"));
 }
 
+// The Linux file layer is scripted to refuse the rename; the Windows build leaves this out (under
+// Wine the end-to-end test has another program hold the file for real).
+#ifndef _WIN32
 TEST(UserFile, WaitsWhileAnotherProgramHoldsTheFile)
 {
     std::string dir = scratch_path("held");
@@ -90,6 +95,7 @@ TEST(UserFile, WaitsWhileAnotherProgramHoldsTheFile)
     // The bound the player waits at most.
     EXPECT_EQ(SAVE_RETRY_WAITS * SAVE_RETRY_WAIT_MS, 2000);
 }
+#endif
 
 TEST(UserFile, NewFileIsTheNameWithItsLastCharacterMarked)
 {
