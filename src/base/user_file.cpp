@@ -30,6 +30,22 @@ std::string user_file_temporary_path(const char* path)
 
 void report_config_write_error() { message_box(main_window(), "コンフィグファイル書き込みエラー", "エラー", BOX_OK); }
 
+// True when a refused rename may succeed a moment later: another program (a virus scanner, a
+// cloud drive's sync) holds the target open and lets go of it soon.
+static bool worth_retrying(FileRefusal refusal) { return refusal == FILE_IN_USE || refusal == FILE_DENIED; }
+
+// Renames the new file over the target, trying again while the target is held, for at most
+// SAVE_RETRY_WAITS waits of SAVE_RETRY_WAIT_MS.
+static bool replace_held_file(const char* temp, const char* path)
+{
+    for (int waits = 0;; waits++) {
+        FileRefusal refusal = FILE_REFUSED;
+        if (replace_file(temp, path, &refusal)) return true;
+        if (!worth_retrying(refusal) || waits == SAVE_RETRY_WAITS) return false;
+        wait_for_file(SAVE_RETRY_WAIT_MS);
+    }
+}
+
 bool write_user_file(const char* path, const std::string& bytes)
 {
     std::string temp = user_file_temporary_path(path);
@@ -40,7 +56,7 @@ bool write_user_file(const char* path, const std::string& bytes)
     bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = sync_file(file) && ok;
     ok = fclose(file) == 0 && ok;
-    if (ok) ok = replace_file(temp.c_str(), path);
+    if (ok) ok = replace_held_file(temp.c_str(), path);
     if (!ok) delete_file(temp.c_str());
     return ok;
 }

@@ -13,7 +13,15 @@
 // (user_file_temporary_path), which is flushed to the disk and then renamed over the old one. If
 // anything fails, the old file is left exactly as it was, the new file is removed and false is
 // returned. A new file left behind by a process killed half-way is overwritten by the next save.
+// While another program holds the old file open (a scanner, a cloud drive's sync), the rename is
+// tried again after each of up to SAVE_RETRY_WAITS waits of SAVE_RETRY_WAIT_MS (2 s in all); the
+// windows go on painting meanwhile, and no other of the player's commands runs.
 bool write_user_file(const char* path, const std::string& bytes);
+
+// The waits of a save whose file is held: short, so that the windows are redrawn promptly, and
+// few, so that the whole wait stays well below the time after which the system calls a window
+// that does not answer hung.
+enum { SAVE_RETRY_WAIT_MS = 50, SAVE_RETRY_WAITS = 40 };
 
 // The new file a save writes first: the same folder, and the file's name with its last character
 // replaced by '~' (by '_' when it already is '~'), so "config.txt" becomes "config.tx~". It is

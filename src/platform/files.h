@@ -22,9 +22,20 @@ int64_t file_tell(FILE* file);
 
 // True when a file or folder exists at the path.
 bool path_exists(const char* path);
+
+// Why the system refused to replace a file.
+enum FileRefusal {
+    FILE_REFUSED,      // any other reason: a folder stands there, the path is wrong, the disk ...
+    FILE_IN_USE,       // another program holds it open without sharing (a sharing or lock violation)
+    FILE_DENIED,       // access denied on a file that is neither a folder nor read-only
+};
 // Renames a file over another in one step: afterwards the target holds either its old or its
-// new contents, never a mixture, even if the process is killed. True on success.
-bool replace_file(const char* from, const char* to);
+// new contents, never a mixture, even if the process is killed. True on success; otherwise
+// *refusal (when given) says why.
+bool replace_file(const char* from, const char* to, FileRefusal* refusal = nullptr);
+// Waits this long before a file operation is tried again. On the window's thread the windows
+// go on painting meanwhile (nothing else of theirs runs), so a short wait leaves them alive.
+void wait_for_file(int milliseconds);
 // Renames a folder; false when a file or folder of the new name exists or the system refuses.
 bool rename_folder(const char* from, const char* to);
 // Flushes an open file's data through to the disk. True on success.

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless/files.h"
 #include "platform/posix_text.h"
 #include "platform/text.h"
 
@@ -44,9 +47,44 @@ bool path_exists(const char* path)
     return stat(native_path(path).c_str(), &st) == 0;
 }
 
-bool replace_file(const char* from, const char* to)
+// The refusals the tests have asked for (headless_refuse_replace), and what was tried since.
+static int g_refusals_left;
+static FileRefusal g_scripted_refusal;
+static bool g_scripted;
+static std::vector<std::string> g_replace_log;
+
+void headless_refuse_replace(int times, FileRefusal refusal)
 {
-    return rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
+    g_refusals_left = times;
+    g_scripted_refusal = refusal;
+    g_scripted = times > 0;
+    g_replace_log.clear();
+}
+
+const std::vector<std::string>& headless_replace_log() { return g_replace_log; }
+
+bool replace_file(const char* from, const char* to, FileRefusal* refusal)
+{
+    g_replace_log.push_back("replace");
+    FileRefusal why = FILE_REFUSED;
+    bool ok = false;
+    if (g_refusals_left > 0) {
+        g_refusals_left--;
+        why = g_scripted_refusal;
+    } else {
+        ok = rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
+        // A busy target (a mount point) is the nearest Linux has to a file held open.
+        if (!ok && errno == EBUSY) why = FILE_IN_USE;
+    }
+    if (!ok && refusal) *refusal = why;
+    return ok;
+}
+
+void wait_for_file(int milliseconds)
+{
+    g_replace_log.push_back("wait " + std::to_string(milliseconds));
+    // Scripted refusals are answered at once: the tests follow the schedule, not the clock.
+    if (!g_scripted) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool rename_folder(const char* from, const char* to)

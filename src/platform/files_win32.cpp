@@ -41,11 +41,41 @@ bool path_exists(const char* path)
     return GetFileAttributesW(sjis_to_wide(path ? path : "").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool replace_file(const char* from, const char* to)
+// Why MoveFileEx refused to put a file over the target.
+static FileRefusal replace_refusal(DWORD error, const std::wstring& to)
+{
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return FILE_IN_USE;
+    if (error != ERROR_ACCESS_DENIED) return FILE_REFUSED;
+    // A target held open without sharing deletion answers "access denied" as well; a folder or a
+    // read-only file does so for good.
+    DWORD attr = GetFileAttributesW(to.c_str());
+    bool lasting = attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    return lasting ? FILE_REFUSED : FILE_DENIED;
+}
+
+bool replace_file(const char* from, const char* to, FileRefusal* refusal)
 {
     std::wstring wfrom = sjis_to_wide(from ? from : "");
     std::wstring wto = sjis_to_wide(to ? to : "");
-    return MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    FileRefusal why = replace_refusal(GetLastError(), wto);
+    if (refusal) *refusal = why;
+    return false;
+}
+
+void wait_for_file(int milliseconds)
+{
+    // Only paint messages are taken from the queue: the windows redraw, and no command or key can
+    // run in the middle of the save that waits.
+    DWORD end = GetTickCount() + (DWORD)milliseconds;
+    for (;;) {
+        DWORD now = GetTickCount();
+        DWORD left = (int32_t)(end - now) > 0 ? end - now : 0;
+        if (left == 0) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_PAINT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+    }
 }
 
 bool rename_folder(const char* from, const char* to)

@@ -8,6 +8,9 @@
 #include "base/app_paths.h"
 #include "base/user_file.h"
 #include "platform/files.h"
+#ifndef _WIN32
+#include "platform/headless/files.h"
+#endif
 #include "platform/text.h"
 #include "support/test_support.h"
 
@@ -44,6 +47,55 @@ TEST(UserFile, ReplacesTheWholeFileOrNothing)
     // A path that names no file is not written.
     EXPECT_FALSE(write_user_file((dir + "\\").c_str(), "x"));
 }
+
+// The Linux file layer is scripted to refuse the rename; the Windows build leaves this out (under
+// Wine the end-to-end test has another program hold the file for real).
+#ifndef _WIN32
+TEST(UserFile, WaitsWhileAnotherProgramHoldsTheFile)
+{
+    std::string dir = scratch_path("held");
+    ASSERT_TRUE(make_folder(dir.c_str()));
+    std::string path = dir + "\\config.txt";
+    std::string temp = user_file_temporary_path(path.c_str());
+    // The schedule's every wait, then the last try: the whole bound is still retried.
+    const int last = SAVE_RETRY_WAITS;
+    struct Case {
+        const char* what;
+        int refusals;
+        FileRefusal refusal;
+        bool saved;
+        int tries;
+    } cases[] = {
+        // A scanner or a sync that lets go within the bound: the save goes through.
+        {"in use once", 1, FILE_IN_USE, true, 2},
+        {"denied once", 1, FILE_DENIED, true, 2},
+        {"in use up to the last try", last, FILE_IN_USE, true, last + 1},
+        {"denied up to the last try", last, FILE_DENIED, true, last + 1},
+        // Held for longer than the bound: the save fails after it.
+        {"in use past the bound", last + 1, FILE_IN_USE, false, last + 1},
+        {"denied past the bound", last + 1, FILE_DENIED, false, last + 1},
+        // Any other refusal does not go away by waiting: no second try.
+        {"refused", 1, FILE_REFUSED, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text(path, "old\r\n");
+        headless_refuse_replace(c.refusals, c.refusal);
+        EXPECT_EQ(write_user_file(path.c_str(), "new\r\n"), c.saved);
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.tries; i++) {
+            if (i > 0) expected.push_back("wait " + std::to_string(SAVE_RETRY_WAIT_MS));
+            expected.push_back("replace");
+        }
+        EXPECT_EQ(headless_replace_log(), expected);
+        EXPECT_EQ(read_text(path), c.saved ? "new\r\n" : "old\r\n");
+        EXPECT_FALSE(file_exists(temp));
+    }
+    headless_refuse_replace(0, FILE_REFUSED);
+    // The bound the player waits at most.
+    EXPECT_EQ(SAVE_RETRY_WAITS * SAVE_RETRY_WAIT_MS, 2000);
+}
+#endif
 
 TEST(UserFile, NewFileIsTheNameWithItsLastCharacterMarked)
 {
