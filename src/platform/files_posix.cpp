@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,8 +54,12 @@ static FileRefusal g_scripted_refusal;
 static bool g_scripted;
 static std::vector<std::string> g_replace_log;
 
+// The export's worker saves beside the window's thread: the script and its log are shared.
+static std::mutex g_script_lock;
+
 void headless_refuse_replace(int times, FileRefusal refusal)
 {
+    std::lock_guard<std::mutex> hold(g_script_lock);
     g_refusals_left = times;
     g_scripted_refusal = refusal;
     g_scripted = times > 0;
@@ -65,13 +70,20 @@ const std::vector<std::string>& headless_replace_log() { return g_replace_log; }
 
 bool replace_file(const char* from, const char* to, FileRefusal* refusal)
 {
-    g_replace_log.push_back("replace");
     FileRefusal why = FILE_REFUSED;
     bool ok = false;
-    if (g_refusals_left > 0) {
-        g_refusals_left--;
-        why = g_scripted_refusal;
-    } else {
+    bool refused = false;
+    {
+        // Only a scripted test keeps a log: every other save would make it grow without end.
+        std::lock_guard<std::mutex> hold(g_script_lock);
+        if (g_scripted) g_replace_log.push_back("replace");
+        if (g_refusals_left > 0) {
+            g_refusals_left--;
+            why = g_scripted_refusal;
+            refused = true;
+        }
+    }
+    if (!refused) {
         ok = rename(native_path(from).c_str(), native_path(to).c_str()) == 0;
         // A busy target (a mount point) is the nearest Linux has to a file held open.
         if (!ok && errno == EBUSY) why = FILE_IN_USE;
@@ -82,9 +94,14 @@ bool replace_file(const char* from, const char* to, FileRefusal* refusal)
 
 void wait_for_file(int milliseconds)
 {
-    g_replace_log.push_back("wait " + std::to_string(milliseconds));
+    bool scripted;
+    {
+        std::lock_guard<std::mutex> hold(g_script_lock);
+        scripted = g_scripted;
+        if (scripted) g_replace_log.push_back("wait " + std::to_string(milliseconds));
+    }
     // Scripted refusals are answered at once: the tests follow the schedule, not the clock.
-    if (!g_scripted) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (!scripted) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool rename_folder(const char* from, const char* to)
