@@ -144,15 +144,21 @@ int64_t file_tell(FILE* file) { return (int64_t)ftello(file); }
 
 bool path_exists(const char* path) { return g_memory_files.count(path) || g_memory_folders.count(path); }
 
-bool replace_file(const char* from, const char* to)
+bool replace_file(const char* from, const char* to, FileRefusal* refusal)
 {
     auto found = g_memory_files.find(from);
-    if (found == g_memory_files.end()) return false;
+    if (found == g_memory_files.end()) {
+        if (refusal) *refusal = FILE_REFUSED;
+        return false;
+    }
     FileBytes bytes = found->second;
     g_memory_files.erase(found);
     g_memory_files[to] = bytes;
     return true;
 }
+
+// Files in memory are never held by another program: nothing to wait for.
+void wait_for_file(int) {}
 
 bool sync_file(FILE* file) { return fflush(file) == 0; }
 
