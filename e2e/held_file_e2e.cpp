@@ -39,16 +39,6 @@ static Program hold_file(const TestFolder& folder, const fs::path& file, int mil
     return holder;
 }
 
-// Files whose names end in '~': the new files of a save, which a save must never leave.
-static std::vector<std::string> unfinished_saves(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (!name.empty() && name.back() == '~') names.push_back(name);
-    }
-    return names;
-}
 
 TEST_F(HeldFile, ASaveWaitsForAShortHoldAndReportsALongOne)
 {

@@ -125,6 +125,16 @@ std::string read_file(const fs::path& path)
     return bytes.str();
 }
 
+std::vector<std::string> unfinished_saves(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!name.empty() && name.back() == '~') names.push_back(name);
+    }
+    return names;
+}
+
 std::string windows_path(const fs::path& path)
 {
     std::string p = fs::weakly_canonical(path).string();

@@ -50,6 +50,9 @@ void write_sjis_lines(const fs::path& path, const std::string& utf8_lines);
 void write_file(const fs::path& path, const std::string& bytes);
 // The file's bytes; empty when it does not exist.
 std::string read_file(const fs::path& path);
+// The names of the files under the folder whose names end in '~': the new files of a save, which
+// a save must never leave behind.
+std::vector<std::string> unfinished_saves(const fs::path& folder);
 // The Windows path of a Linux path as the program sees it under Wine (Z:\...).
 std::string windows_path(const fs::path& path);
 

@@ -163,16 +163,6 @@ static void fill_up(const fs::path& filler)
     }
 }
 
-// Files whose names end in '~': the new files of a save, which a failed save must not leave.
-static std::vector<std::string> unfinished_saves(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (!name.empty() && name.back() == '~') names.push_back(name);
-    }
-    return names;
-}
 
 // Opens 音量調整, types a value for the upper verse of the card read next and saves it (Yes to
 // the question); then `after` (an error box to answer, or nothing) and the window is closed,

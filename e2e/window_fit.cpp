@@ -4,31 +4,8 @@
 
 #include <sstream>
 
-#include "program_under_wine.h"
 #include "run_tool.h"
-
-static std::string unescaped(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); i++) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        char c = s[++i];
-        out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-    }
-    return out;
-}
-
-static std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> parts;
-    std::istringstream in(line);
-    for (std::string part; std::getline(in, part, '\t');) parts.push_back(unescaped(part));
-    if (!line.empty() && line.back() == '\t') parts.push_back("");
-    return parts;
-}
+#include "window_texts.h"
 
 static int number(const std::string& s) { return atoi(s.c_str()); }
 
@@ -41,13 +18,13 @@ static FitControl control_of(const std::vector<std::string>& f)
 
 std::vector<FitWindow> fit_windows()
 {
-    ToolResult r = run_tool_keeping_errors({"wine", E2E_WINDOW_TEXTS_EXE, "--fit"}, wine_environment());
+    ToolResult r = run_window_texts({"--fit"});
     EXPECT_EQ(r.status, 0) << "window_texts.exe --fit failed: " << r.errors;
     std::vector<FitWindow> windows;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f = fields(line);
+        std::vector<std::string> f = helper_fields(line);
         if (f.size() == 6 && f[0] == "window") {
             FitWindow w;
             w.class_name = f[1];

@@ -28,7 +28,7 @@ static std::string unescaped(const std::string& s)
     return out;
 }
 
-static std::vector<std::string> fields(const std::string& line)
+std::vector<std::string> helper_fields(const std::string& line)
 {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -46,20 +46,28 @@ static bool wine_start_failed(const ToolResult& r)
     return r.status != 0 && r.errors.find("failed to map the shared user data") != std::string::npos;
 }
 
-std::vector<WindowTexts> desktop_windows()
+ToolResult run_window_texts(const std::vector<std::string>& options)
 {
+    std::vector<std::string> argv = {"wine", E2E_WINDOW_TEXTS_EXE};
+    argv.insert(argv.end(), options.begin(), options.end());
     ToolResult r;
     for (int start = 0; start < 3; start++) {
-        r = run_tool_keeping_errors({"wine", E2E_WINDOW_TEXTS_EXE}, wine_environment());
-        fputs(r.errors.c_str(), stderr);
+        r = run_tool_keeping_errors(argv, wine_environment());
         if (!wine_start_failed(r)) break;
     }
+    return r;
+}
+
+std::vector<WindowTexts> desktop_windows()
+{
+    ToolResult r = run_window_texts({});
+    fputs(r.errors.c_str(), stderr);
     EXPECT_EQ(r.status, 0) << "window_texts.exe failed";
     std::vector<WindowTexts> windows;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f = fields(line);
+        std::vector<std::string> f = helper_fields(line);
         if (f[0] == "window" && f.size() == 3) windows.push_back({f[1], f[2], {}});
         if (f[0] == "control" && f.size() == 4 && !windows.empty())
             windows.back().controls.push_back({atoi(f[1].c_str()), f[2], f[3]});

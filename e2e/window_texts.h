@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "run_tool.h"
+
 // An item of a list box.
 struct ListItem {
     long long data;
@@ -43,6 +45,12 @@ const ControlText* find_control(const WindowTexts& window, int id);
 
 // The items of list box (or combo box) `id` of the window (none when it has no such control).
 std::vector<ListItem> list_items(const WindowTexts& window, int id);
+
+// Runs window_texts.exe with the options and gives what it printed; a start that Wine let die
+// before the helper ran (its shared page taken) is made again, up to three starts in all.
+ToolResult run_window_texts(const std::vector<std::string>& options);
+// The tab-separated fields of one line the helper printed, each unescaped (\t, \r, \n, \\).
+std::vector<std::string> helper_fields(const std::string& line);
 
 // Chooses the item with the data in list box `id` of the visible window that has it, as a click on
 // the item would: the item is selected and the list's window is told of the new selection.
