@@ -27,8 +27,9 @@ const char* upper_verse_of(int32_t card);
 std::string current_kimariji(int32_t card, const int32_t* read);
 
 // The same within one game: only the cards of the game (`in_game`, flags like `read`, e.g.
-// g_in_set_flags; null: a game of no card) not yet read count. With no other card left the card
-// is decided at its first syllable.
+// g_in_set_flags; null: a game of no card) not yet read count; the card's own entries are
+// ignored in both, so a karafuda gets its kimariji among the game's cards too. With no other card
+// left the card is decided at its first syllable.
 std::string current_kimariji_in_game(int32_t card, const int32_t* read, const int32_t* in_game);
 
 // Whether a kimariji (as current_kimariji gives it) differs from the card's fixed one, i.e.
