@@ -83,6 +83,17 @@ static bool ask(const char* question)
     return message_box(main_window(), question, "", BOX_YESNO) == ANSWER_YES;
 }
 
+// 同じ順番で最初から: after the question, the game starts again in the order it has, so that
+// the players can go through it once more. Not during a step or an export, as a move.
+static void read_same_order_again()
+{
+    if (!activity_allows(ACT_SAME_ORDER)) return;
+    if (!ask("同じ順番で、最初から読み直してよろしいですか？")) return;
+    restart_same_order();
+    // The prelude and the first card are ready before the players press.
+    next_step_changed();
+}
+
 bool on_command(int id, int notification)
 {
     switch (id) {
@@ -97,6 +108,9 @@ bool on_command(int id, int notification)
         restart_reading();
         // The first step of the new game is ready before the players press.
         next_step_changed();
+        return false;
+    case COMMAND_SAME_ORDER:
+        read_same_order_again();
         return false;
     case COMMAND_AUTO_READ:
         set_menu_check(id, !has_check_mark(id));

@@ -28,6 +28,7 @@ enum {
     COMMAND_HISTORY = 1022,          // メニュ › "読んだ札(&H)": the cards read in this game
     COMMAND_BEGINNER = 1023,         // 設定 › "初心者読み(&B)", checked while on
     COMMAND_STUDIO = 1024,           // 読手 › "録音(&R)...": the studio, to record or import a voice
+    COMMAND_SAME_ORDER = 1025,       // メニュ › "同じ順番で最初から(&O)": the game again, unshuffled
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 

@@ -15,6 +15,7 @@ struct Settings {
     int32_t default_fudaset_index = 0;    // DEFAULT_FUDASET_INDEX
     // Match practice; each off by default.
     int32_t karafuda = 0;              // KARAFUDA: cards from outside the active set read among it
+    int32_t karafuda_tomofuda = 0;     // KARAFUDA_TOMOFUDA: 1 draws the karafuda from the set's tomofuda first
     double anki_minutes = 15.0;        // ANKI_MINUTES: the memorisation time before a match
     double anki_signal_minutes = 2.0;  // ANKI_SIGNAL_MINUTES: its chime this long before the end
     int32_t joka_repeat = 0;           // JOKA_REPEAT: 1 reads the prelude's lower verse twice

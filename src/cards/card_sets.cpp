@@ -11,6 +11,7 @@
 #include "cards/kimariji_text.h"
 #include "cards/random.h"
 #include "cards/reading_order.h"
+#include "cards/tomofuda.h"
 #include "cards/window_title.h"
 #include "platform/menu.h"
 
@@ -36,6 +37,8 @@ void reset_card_sets()
 
 int32_t karafuda_setting() { return std::min(std::max(g_settings.karafuda, 0), (int32_t)CARD_COUNT); }
 
+bool tomofuda_first_setting() { return g_settings.karafuda_tomofuda == 1; }
+
 // Takes the karafuda out of the in-set flags and count, leaving the chosen cards.
 static void remove_karafuda()
 {
@@ -49,12 +52,15 @@ static void remove_karafuda()
     }
 }
 
-int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, int32_t* in_set, int32_t* karafuda)
+// Adds to in_set the first cards of the order, up to `wanted`, that are not in it and whose
+// `among` flag is set (any card when among is null); the number added.
+static int32_t add_from_order(const std::vector<int32_t>& order, int32_t wanted, const int32_t* among, int32_t* in_set,
+                              int32_t* karafuda)
 {
     int32_t added = 0;
     for (int32_t card : order) {
         if (added == wanted) break;
-        if (card < 1 || card > CARD_COUNT || in_set[card]) continue;
+        if (card < 1 || card > CARD_COUNT || in_set[card] || (among && !among[card])) continue;
         in_set[card] = 1;
         if (karafuda) karafuda[card] = 1;
         added++;
@@ -62,11 +68,26 @@ int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, int32_t*
     return added;
 }
 
+int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, bool tomofuda_first, int32_t* in_set,
+                     int32_t* karafuda)
+{
+    int32_t added = 0;
+    if (tomofuda_first) {
+        // The friends are taken from the chosen cards alone, before any karafuda joins them.
+        int32_t friends[CARD_COUNT + 1];
+        tomofuda_flags(in_set, friends);
+        added = add_from_order(order, wanted, friends, in_set, karafuda);
+    }
+    return added + add_from_order(order, wanted - added, nullptr, in_set, karafuda);
+}
+
 // Adds the first KARAFUDA cards of the reading order that are not in play to the in-set flags
-// and count; all of them when there are fewer.
+// and count (the tomofuda among them first when KARAFUDA_TOMOFUDA is on); all of them when there
+// are fewer.
 static void add_karafuda()
 {
-    g_in_set_count += add_karafuda(g_reading_order, karafuda_setting(), g_in_set_flags, g_karafuda_flags);
+    g_in_set_count +=
+        add_karafuda(g_reading_order, karafuda_setting(), tomofuda_first_setting(), g_in_set_flags, g_karafuda_flags);
 }
 
 // How many cards the game holds, as the position is measured against it. At start-up the card set
@@ -99,6 +120,8 @@ void select_card_set(const char* text)
     g_in_set_count = parse_kimariji_list(text, g_in_set_flags);
     apply_chosen_cards();
 }
+
+void set_tomofuda_first(bool on) { g_settings.karafuda_tomofuda = on ? 1 : 0; }
 
 void set_karafuda(int32_t count)
 {

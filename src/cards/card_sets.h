@@ -40,8 +40,14 @@ void select_card_set(const char* text);
 // Since the order is a fresh shuffle they are random, and since it is kept in yomilist.txt they
 // stay the same across a restart of the program.
 extern int32_t g_karafuda_flags[CARD_COUNT + 1];
+// With KARAFUDA_TOMOFUDA = 1 the karafuda are taken first from the tomofuda of the chosen cards
+// (cards/tomofuda.h), in the order's sequence, and only then from the other cards outside.
 // KARAFUDA brought into 0..100 (a hand-edited config.txt may hold anything).
 int32_t karafuda_setting();
+// Whether the tomofuda come first: KARAFUDA_TOMOFUDA is 1 (any other value is off).
+bool tomofuda_first_setting();
+// Sets KARAFUDA_TOMOFUDA (1 or 0); the cards follow at the next set_karafuda. Not saved here.
+void set_tomofuda_first(bool on);
 // Sets KARAFUDA (brought into 0..100) and applies it to the active cards as choosing a set does:
 // the position goes back to 0 when the game is shorter than it, and random reading mode draws a
 // new position and next position. The setting is not saved here.
@@ -53,8 +59,10 @@ void renew_karafuda();
 // The active cards without the karafuda, by card number (index 0 is 0): what the player chose.
 void chosen_card_flags(int32_t* flags);
 // Adds to in_set the first `wanted` cards of the order that are not in it (all of them when there
-// are fewer), marking them in karafuda too when given; the number added.
-int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, int32_t* in_set, int32_t* karafuda);
+// are fewer), marking them in karafuda too when given; the number added. With tomofuda_first the
+// tomofuda of in_set's cards are taken first, in the order's sequence, then the others.
+int32_t add_karafuda(const std::vector<int32_t>& order, int32_t wanted, bool tomofuda_first, int32_t* in_set,
+                     int32_t* karafuda);
 
 // Activates the default set (DEFAULT_FUDASET_INDEX) and inserts one menu item per set, the
 // active one checked, and a separator above the editor item.

@@ -1,6 +1,7 @@
 #include "dialogs/karafuda_dialog.h"
 
 #include <string>
+#include <vector>
 
 #include "base/main_window.h"
 #include "base/settings.h"
@@ -39,12 +40,29 @@ static void check_item_of(int32_t count)
     menu_redraw();
 }
 
-void choose_karafuda(int32_t count)
+// Applies the number to the game and shows it on its item; nothing is saved.
+static void apply_karafuda(int32_t count)
 {
     set_karafuda(count);
     next_step_changed();
     check_item_of(karafuda_setting());
+}
+
+void choose_karafuda(int32_t count)
+{
+    apply_karafuda(count);
     if (!save_setting("KARAFUDA", std::to_string(karafuda_setting()))) report_config_write_error();
+}
+
+// The window's OK with the 友札 box changed: the cards are drawn again the new way, and both lines
+// are rewritten in one save.
+static void choose_karafuda_and_tomofuda(int32_t count, bool tomofuda_first)
+{
+    set_tomofuda_first(tomofuda_first);
+    apply_karafuda(count);
+    std::vector<SettingLine> lines = {{"KARAFUDA", std::to_string(karafuda_setting())},
+                                      {"KARAFUDA_TOMOFUDA", tomofuda_first ? "1" : "0"}};
+    if (!save_settings(lines)) report_config_write_error();
 }
 
 void karafuda_command(int command)
@@ -62,6 +80,7 @@ void show_karafuda_choice()
 void karafuda_dialog_init(WindowHandle dialog)
 {
     set_item_text(dialog, KARAFUDA_NUMBER, std::to_string(karafuda_setting()).c_str());
+    check_item(dialog, KARAFUDA_TOMOFUDA, tomofuda_first_setting());
 }
 
 void karafuda_dialog_command(WindowHandle dialog, int id, int)
@@ -75,8 +94,13 @@ void karafuda_dialog_command(WindowHandle dialog, int id, int)
             message_box(dialog, "空札の枚数は、0から100までの整数で入力してください。", "エラー", BOX_OK);
             break;
         }
+        bool tomofuda_first = item_checked(dialog, KARAFUDA_TOMOFUDA);
         end_dialog(dialog, DIALOG_OK);
-        choose_karafuda(count);
+        // The 友札 line is written only when the box was changed.
+        if (tomofuda_first == tomofuda_first_setting())
+            choose_karafuda(count);
+        else
+            choose_karafuda_and_tomofuda(count, tomofuda_first);
         break;
     }
     case DIALOG_CANCEL:

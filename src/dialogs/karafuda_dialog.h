@@ -7,7 +7,8 @@
 #include "platform/window_handle.h"
 
 enum {
-    KARAFUDA_NUMBER = 1451,  // the window's edit: the number of karafuda, 0 to 100
+    KARAFUDA_NUMBER = 1451,    // the window's edit: the number of karafuda, 0 to 100
+    KARAFUDA_TOMOFUDA = 1452,  // the window's check box 「友札を優先する」 (KARAFUDA_TOMOFUDA)
 };
 
 // A command of the 空札 popup (1011..1014: 0, 10, 25, 50 cards): see choose_karafuda.
@@ -20,9 +21,12 @@ void choose_karafuda(int32_t count);
 // the item of its number.
 void show_karafuda_choice();
 
-// The rules of the window of 1015 "枚数を指定(&N)...": it opens with the number now in use.
+// The rules of the window of 1015 "枚数を指定(&N)...": it opens with the number now in use and
+// 「友札を優先する」 checked while KARAFUDA_TOMOFUDA is on.
 void karafuda_dialog_init(WindowHandle dialog);
-// OK takes the typed number (half- or full-width digits, blanks around them allowed) and ends the
-// window; a text that is no whole number from 0 to 100 is refused with a message and the window
-// stays open. Cancel (Esc, the close box) ends it with no change.
+// OK takes the typed number (half- or full-width digits, blanks around them allowed) and the
+// check box and ends the window, as choose_karafuda does; when the box was changed, the
+// KARAFUDA_TOMOFUDA line is rewritten too, in the same save. A text that is no whole number from 0
+// to 100 is refused with a message and the window stays open. Cancel (Esc, the close box) ends it
+// with no change.
 void karafuda_dialog_command(WindowHandle dialog, int id, int notification);

@@ -119,7 +119,8 @@ static void start_game(ExportRun& run)
     for (int32_t card = 0; card <= CARD_COUNT; card++) run.in_set[card] = run.snapshot.chosen[card];
     run.count = 0;
     for (int32_t card = 1; card <= CARD_COUNT; card++) run.count += run.in_set[card] ? 1 : 0;
-    run.count += add_karafuda(run.order, run.snapshot.karafuda, run.in_set, nullptr);
+    run.count += add_karafuda(run.order, run.snapshot.karafuda, run.snapshot.settings.karafuda_tomofuda == 1, run.in_set,
+                              nullptr);
 }
 
 // Counts the file being written and shows its number in the export dialog's title: set at once on

@@ -53,25 +53,27 @@ static const ActivityRule NO_SETS_STUDIO = {
 
 // Which command each activity allows, a row per activity in the order of ReadingActivity and a
 // column per command in the order of ActivityCommand. ACT_PREPARE and ACT_SOUND_CHIME also wait
-// for the wave output to be free (a preview played during the countdown, say).
+// for the wave output to be free (a preview played during the countdown, say). The game starts
+// again (same) whenever a move could be made: not during a step or an export, nor while the
+// studio holds the reading.
 static const ActivityRule RULES[READING_ACTIVITIES][ACTIVITY_COMMANDS] = {
-    //           read again try     preview adjust sets            studio     export levelling memorisation prepare chime
-    /* export */ {NO, NO,   NO_TRY, NO,     NO,    NO_SETS_EXPORT, NO_STUDIO, NO,    NO,       NO,          NO,     NO},
+    //           read again try     preview adjust sets            studio     export levelling memorisation prepare chime same
+    /* export */ {NO, NO,   NO_TRY, NO,     NO,    NO_SETS_EXPORT, NO_STUDIO, NO,    NO,       NO,          NO,     NO,   NO},
     // The studio's own 試聴 is the only sound while it is open: no chime either, which a take
     // would record.
-    /* studio */ {NO, NO,   NO_TRY, NO,     NO,    NO_SETS_STUDIO, NO_STUDIO, NO,    NO,       NO,          OK,     NO},
+    /* studio */ {NO, NO,   NO_TRY, NO,     NO,    NO_SETS_STUDIO, NO_STUDIO, NO,    NO,       NO,          OK,     NO,   NO},
     // A press, or the command again, asks whether to stop the countdown.
-    /* memo   */ {ASK, NO,  OK,     OK,     OK,    OK,             NO_STUDIO, OK,    OK,       ASK,         OK,     OK},
-    /* m chime*/ {ASK, NO,  NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       ASK,         NO,     NO},
+    /* memo   */ {ASK, NO,  OK,     OK,     OK,    OK,             NO_STUDIO, OK,    OK,       ASK,         OK,     OK,   OK},
+    /* m chime*/ {ASK, NO,  NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       ASK,         NO,     NO,   OK},
     // One long run at a time, each with its own window.
-    /* level  */ {OK, OK,   OK,     OK,     OK,    OK,             NO_STUDIO, NO,    NO,       OK,          OK,     OK},
+    /* level  */ {OK, OK,   OK,     OK,     OK,    OK,             NO_STUDIO, NO,    NO,       OK,          OK,     OK,   OK},
     // The menus are grayed meanwhile; a press stops the step (or is ignored during its upper verse).
-    /* step   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       NO,          NO,     NO},
+    /* step   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       NO,          NO,     NO,   NO},
     // Nothing is read while the wait runs: a change meanwhile is prepared at once.
-    /* wait   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       OK,          OK,     OK},
-    /* chime  */ {OK, OK,   NO_TRY, OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO},
-    /* aside  */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO},
-    /* idle   */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          OK,     OK},
+    /* wait   */ {OK, NO,   NO_TRY, OK,     OK,    OK,             NO_STUDIO, OK,    OK,       OK,          OK,     OK,   OK},
+    /* chime  */ {OK, OK,   NO_TRY, OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO,   OK},
+    /* aside  */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          NO,     NO,   OK},
+    /* idle   */ {OK, OK,   OK,     OK,     OK,    OK,             OK,        OK,    OK,       OK,          OK,     OK,   OK},
 };
 
 ActivityRule activity_rule(ReadingActivity activity, ActivityCommand command) { return RULES[activity][command]; }

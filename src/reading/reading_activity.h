@@ -33,6 +33,7 @@ enum ActivityCommand {
     ACT_MEMORISATION,      // 暗記時間(&T)
     ACT_PREPARE,           // the next step's clips prepared again at once (new settings, new recordings)
     ACT_SOUND_CHIME,       // a chime of the memorisation time that waits sounds now
+    ACT_SAME_ORDER,        // 同じ順番で最初から(&O)
     ACTIVITY_COMMANDS
 };
 

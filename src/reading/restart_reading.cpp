@@ -43,3 +43,12 @@ int restart_reading()
     if (random_reading_mode()) saved = write_position_file(0) ? 1 : 0;
     return saved;
 }
+
+int restart_same_order()
+{
+    stop_wave_output();
+    g_reading_position = 0;
+    clear_random_draws();
+    set_read_button_text("詠む");
+    return save_position(0);
+}

@@ -12,3 +12,10 @@ extern const char ORDER_NOT_SAVED[];
 // on disk, or the new one when there is none. 0 when yominum.txt could not be written, 1
 // otherwise.
 int restart_reading();
+
+// The same game once more: back to its start in the order kept (no shuffle, the same karafuda),
+// so that the next press reads the prelude and then the same cards in the same order. Stops
+// playback, sets the position to 0, forgets the cards drawn in random reading and saves the
+// position as a step does (yominum.txt "000", not in random reading mode). 0 when yominum.txt
+// could not be written, 1 otherwise.
+int restart_same_order();

@@ -67,6 +67,7 @@ static bool store_setting(const std::string& key, const std::string& value)
     else if (key == "DEFAULT_FUDASET_INDEX") store_int(g_settings.default_fudaset_index, value);
     else if (key == "FUDASET") store_card_set(value);
     else if (key == "KARAFUDA") store_int(g_settings.karafuda, value);
+    else if (key == "KARAFUDA_TOMOFUDA") store_int(g_settings.karafuda_tomofuda, value);
     else if (key == "ANKI_MINUTES") store_real(g_settings.anki_minutes, value);
     else if (key == "ANKI_SIGNAL_MINUTES") store_real(g_settings.anki_signal_minutes, value);
     else if (key == "JOKA_REPEAT") store_int(g_settings.joka_repeat, value);

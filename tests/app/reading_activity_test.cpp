@@ -206,6 +206,10 @@ bool give(ActivityCommand command)
         free_clip_buffers(g_live_pair);
         settings_changed();
         return g_live_pair.kaminoku.data != nullptr;
+    case ACT_SAME_ORDER:
+        // Allowed, it asks first (the question is answered No below): the box is its outcome.
+        on_command(COMMAND_SAME_ORDER, 0);
+        return false;
     case ACT_SOUND_CHIME:
     case ACTIVITY_COMMANDS:
         break;
@@ -230,6 +234,8 @@ const std::string NO = "-";
 const std::string ASK = u8("暗記時間を中止しますか？");
 const std::string NO_TRY = u8("読み上げの途中では試せません。");
 const std::string NO_STUDIO = u8("読み上げ中や暗記時間中は録音できません。");
+// 同じ順番で最初から, where it may act, asks first.
+const std::string SAME = u8("同じ順番で、最初から読み直してよろしいですか？");
 const std::string NO_SETS_EXPORT =
     u8("WAVファイルの出力中は札セットを変更できません．\r\n出力が終わってからOKを押してください．");
 const std::string NO_SETS_STUDIO =
@@ -241,11 +247,11 @@ const char* const ACTIVITY_NAMES[READING_ACTIVITIES] = {
 };
 const char* const COMMAND_NAMES[] = {
     "read", "read again", "try", "preview", "adjustment input", "sets", "studio", "export", "levelling",
-    "memorisation", "prepare",
+    "memorisation", "prepare", "same order",
 };
 const ActivityCommand COMMANDS[] = {
     ACT_READ,   ACT_READ_AGAIN, ACT_TRY,       ACT_PREVIEW,      ACT_ADJUSTMENT_INPUT, ACT_SET_CHANGES,
-    ACT_STUDIO, ACT_EXPORT,     ACT_LEVELLING, ACT_MEMORISATION, ACT_PREPARE,
+    ACT_STUDIO, ACT_EXPORT,     ACT_LEVELLING, ACT_MEMORISATION, ACT_PREPARE, ACT_SAME_ORDER,
 };
 const size_t COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
@@ -257,19 +263,19 @@ TEST(ReadingActivity, EachActivityAllowsItsCommandsAndTellsWhyItRefusesTheOthers
         ReadingActivity activity;
         std::string answers[COMMAND_COUNT];
     } rows[] = {
-        //                      read read again try  preview adjust sets  studio export levelling memorisation prepare
-        {ACTIVITY_EXPORT,       {NO, NO,        NO_TRY, NO,  NO,     NO_SETS_EXPORT, NO_STUDIO, NO, NO, NO, NO}},
+        //                      read read again try  preview adjust sets  studio export levelling memorisation prepare same
+        {ACTIVITY_EXPORT,       {NO, NO,        NO_TRY, NO,  NO,     NO_SETS_EXPORT, NO_STUDIO, NO, NO, NO, NO, NO}},
         // Seen: the card set editor's OK and the adjustment windows' input changed the reading
         // under the studio.
-        {ACTIVITY_STUDIO,       {NO, NO,        NO_TRY, NO,  NO,     NO_SETS_STUDIO, NO_STUDIO, NO, NO, NO, OK}},
-        {ACTIVITY_MEMORISATION, {ASK, NO,       OK,  OK,     OK,     OK,  NO_STUDIO, OK,    OK,       ASK,         OK}},
-        {ACTIVITY_MEMORISATION_CHIME, {ASK, NO, NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       ASK,         NO}},
-        {ACTIVITY_LEVELLING,    {OK, OK,        OK,  OK,     OK,     OK,  NO_STUDIO, NO,    NO,       OK,          OK}},
-        {ACTIVITY_STEP,         {OK, NO,        NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       NO,          NO}},
-        {ACTIVITY_AUTO_READ_WAIT, {OK, NO,      NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       OK,          OK}},
-        {ACTIVITY_CHIME,        {OK, OK,        NO_TRY, OK,  OK,     OK,  OK,        OK,    OK,       OK,          NO}},
-        {ACTIVITY_ASIDE_PLAY,   {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          NO}},
-        {ACTIVITY_IDLE,         {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          OK}},
+        {ACTIVITY_STUDIO,       {NO, NO,        NO_TRY, NO,  NO,     NO_SETS_STUDIO, NO_STUDIO, NO, NO, NO, OK, NO}},
+        {ACTIVITY_MEMORISATION, {ASK, NO,       OK,  OK,     OK,     OK,  NO_STUDIO, OK,    OK,       ASK,         OK,   SAME}},
+        {ACTIVITY_MEMORISATION_CHIME, {ASK, NO, NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       ASK,         NO,   SAME}},
+        {ACTIVITY_LEVELLING,    {OK, OK,        OK,  OK,     OK,     OK,  NO_STUDIO, NO,    NO,       OK,          OK,   SAME}},
+        {ACTIVITY_STEP,         {OK, NO,        NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       NO,          NO,   NO}},
+        {ACTIVITY_AUTO_READ_WAIT, {OK, NO,      NO_TRY, OK,  OK,     OK,  NO_STUDIO, OK,    OK,       OK,          OK,   SAME}},
+        {ACTIVITY_CHIME,        {OK, OK,        NO_TRY, OK,  OK,     OK,  OK,        OK,    OK,       OK,          NO,   SAME}},
+        {ACTIVITY_ASIDE_PLAY,   {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          NO,   SAME}},
+        {ACTIVITY_IDLE,         {OK, OK,        OK,  OK,     OK,     OK,  OK,        OK,    OK,       OK,          OK,   SAME}},
     };
     ASSERT_EQ(sizeof rows / sizeof rows[0], (size_t)READING_ACTIVITIES) << "a row for every activity";
     for (const Row& row : rows) {

@@ -258,3 +258,62 @@ TEST(KarafudaStart, ARestartKeepsTheGamesKarafudaAndItsPosition)
 }
 
 }  // namespace
+
+namespace {
+
+// The karafuda drawn now.
+std::vector<int32_t> karafuda_now()
+{
+    std::vector<int32_t> cards;
+    for (int32_t card = 1; card <= CARD_COUNT; card++)
+        if (g_karafuda_flags[card]) cards.push_back(card);
+    return cards;
+}
+
+TEST(KarafudaDialog, TheTomofudaBoxDrawsTheKarafudaFromThemAndKeepsItsLineOnlyWhenChanged)
+{
+    // The order falls from 100, so the karafuda of あし are 100, 99 without the box and its two
+    // latest tomofuda 79, 78 with it.
+    struct Case {
+        const char* name;
+        std::string line_before;  // the KARAFUDA_TOMOFUDA line config.txt holds ("" none)
+        int32_t setting;
+        bool checked;
+        std::string line_after;
+        std::vector<int32_t> karafuda;
+    } cases[] = {
+        {"turned on", "", 0, true, "KARAFUDA_TOMOFUDA = 1\r\n", {78, 79}},
+        {"turned off", "KARAFUDA_TOMOFUDA = 1 // 友札\r\n", 1, false, "KARAFUDA_TOMOFUDA = 0\r\n", {99, 100}},
+        // Unchanged, its line is not written: the comment stays, and no line is added.
+        {"left on", "KARAFUDA_TOMOFUDA = 1 // 友札\r\n", 1, true, "KARAFUDA_TOMOFUDA = 1 // 友札\r\n", {78, 79}},
+        {"left off", "", 0, false, "", {99, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started("karafuda-tomofuda", "KARAFUDA = 10\r\n", 10);
+        write_text(g_app_paths.config_path, CONFIG_HEAD + "KARAFUDA = 10\r\n" + c.line_before + CONFIG_BLOCK);
+        g_settings.karafuda_tomofuda = c.setting;
+        select_card_set("あし");
+        karafuda_dialog_init(DIALOG);
+        EXPECT_EQ(headless_control(DIALOG, KARAFUDA_TOMOFUDA).checked, c.setting == 1);
+        check_item(DIALOG, KARAFUDA_TOMOFUDA, c.checked);
+        headless_type(DIALOG, KARAFUDA_NUMBER, "2");
+        karafuda_dialog_command(DIALOG, ID_OK, 0);
+        EXPECT_TRUE(headless_dialog_ended(DIALOG));
+        EXPECT_TRUE(headless_shown_boxes().empty());
+        EXPECT_EQ(g_settings.karafuda_tomofuda, c.checked ? 1 : 0);
+        EXPECT_EQ(karafuda_now(), c.karafuda);
+        // A new line goes above the card-set block, after the KARAFUDA line.
+        EXPECT_EQ(read_text(g_app_paths.config_path), CONFIG_HEAD + "KARAFUDA = 2\r\n" + c.line_after + CONFIG_BLOCK);
+    }
+
+    // Cancel leaves the box's setting and the file as they were.
+    started("karafuda-tomofuda-cancel", "KARAFUDA = 10\r\n", 10);
+    karafuda_dialog_init(DIALOG);
+    check_item(DIALOG, KARAFUDA_TOMOFUDA, true);
+    karafuda_dialog_command(DIALOG, ID_CANCEL, 0);
+    EXPECT_EQ(g_settings.karafuda_tomofuda, 0);
+    EXPECT_EQ(read_text(g_app_paths.config_path), config_with("KARAFUDA = 10\r\n"));
+}
+
+}  // namespace

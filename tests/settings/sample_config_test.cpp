@@ -168,6 +168,7 @@ TEST_F(SampleConfig, LoadsWithoutAMessageAndGivesTheDefaults)
         {"DEFAULT_AUTOREAD", &Settings::default_autoread},
         {"DEFAULT_FUDASET_INDEX", &Settings::default_fudaset_index},
         {"KARAFUDA", &Settings::karafuda},
+        {"KARAFUDA_TOMOFUDA", &Settings::karafuda_tomofuda},
         {"JOKA_REPEAT", &Settings::joka_repeat},
     };
     for (const Integer& i : integers) {

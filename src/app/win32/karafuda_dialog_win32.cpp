@@ -6,5 +6,6 @@
 #include "resources/resource.h"
 
 static_assert(IDC_KARAFUDA_NUMBER == KARAFUDA_NUMBER, "the template and the rules name the same edit");
+static_assert(IDC_KARAFUDA_TOMOFUDA == KARAFUDA_TOMOFUDA, "the template and the rules name the same check box");
 
 void run_karafuda_dialog() { run_plain_dialog(IDD_KARAFUDA, karafuda_dialog_init, karafuda_dialog_command); }
