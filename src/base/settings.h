@@ -10,6 +10,10 @@ struct Settings {
     double kaminoku_fadein = 0.1;    // KAMINOKU_FADEIN: seconds
     double ma_simonoku = 1.0;        // MA_SIMONOKU: pause after the lower verse, seconds
     double button_to_read = 0.5;     // BUTTON_TO_READ: seconds from press to playback
+    // LEAD_IN_SILENCE: seconds of silence played in front of the first verse of every playback
+    // (a wireless speaker that wakes on the first samples loses only silence); 0 or less plays
+    // none, more than 2.0 plays 2.0 (lead_in_frames).
+    double lead_in_silence = 0.0;
     char default_yomite[128] = "";   // DEFAULT_YOMITE: voice folder name without '@'
     int32_t default_autoread = 4000;      // DEFAULT_AUTOREAD: milliseconds between steps
     int32_t default_fudaset_index = 0;    // DEFAULT_FUDASET_INDEX

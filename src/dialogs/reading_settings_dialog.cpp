@@ -23,6 +23,7 @@ const ReadingSettingRow READING_SETTING_ROWS[READING_SETTINGS_ROWS] = {
     {"KAMINOKU_FADEIN", "上の句のフェードイン", "秒", 2, 0, 200, 1},
     {"SIMONOKU_FADEOUT", "下の句のフェードアウト", "秒", 2, 0, 200, 1},
     {"THRESHOLD", "無音とみなす大きさ", "", 3, 1, 200, 1},
+    {"LEAD_IN_SILENCE", "最初の無音", "秒", 2, 0, 200, 5},
 };
 
 // 10 to the power of the row's decimals.
@@ -44,6 +45,7 @@ static int32_t units_of(const Settings& settings, int i)
     case 3: value = settings.kaminoku_fadein; break;
     case 4: value = settings.simonoku_fadeout; break;
     case 5: value = settings.threshold; break;
+    case 6: value = settings.lead_in_silence; break;
     }
     double units = value * scale_of(READING_SETTING_ROWS[i]);
     if (!(units > -2e9 && units < 2e9)) return units > 0 ? INT32_MAX : INT32_MIN;
@@ -61,6 +63,7 @@ static void set_units(Settings& settings, int i, int32_t units)
     case 3: settings.kaminoku_fadein = value; break;
     case 4: settings.simonoku_fadeout = value; break;
     case 5: settings.threshold = value; break;
+    case 6: settings.lead_in_silence = value; break;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/window_handle.h"
 
 enum {
-    READING_SETTINGS_ROWS = 6,
+    READING_SETTINGS_ROWS = 7,
     READING_SETTINGS_FIRST_VALUE = 1611,  // the edit of row i is 1611 + i
     READING_SETTINGS_FIRST_SPIN = 1621,   // its up-down control 1621 + i
     READING_SETTINGS_TRY = 1631,          // "試す"
@@ -27,7 +27,7 @@ struct ReadingSettingRow {
     int32_t minimum, maximum, step;
 };
 // In the order of the window: MA_SIMONOKU, BUTTON_TO_READ, DEFAULT_AUTOREAD, KAMINOKU_FADEIN,
-// SIMONOKU_FADEOUT, THRESHOLD.
+// SIMONOKU_FADEOUT, THRESHOLD, LEAD_IN_SILENCE.
 extern const ReadingSettingRow READING_SETTING_ROWS[READING_SETTINGS_ROWS];
 
 // Reads a typed value of the row in units of its last decimal place: blanks (half- or full-width)

@@ -4,19 +4,21 @@
 #include <cstdint>
 #include <string>
 
-// One output device, opened in one PCM format, with three headers (buffers in flight). Every
+// One output device, opened in one PCM format, with a header per kind of buffer in flight. Every
 // header the device finishes, or that a reset returns, comes back to the main window as an
 // end-of-buffer notice carrying the header's id, in the order they were written. The chime's
 // header carries a sound of its own (the memorisation timer's), never a verse.
-// The two last carry the beginner's reading: the silence between an upper verse and its own lower
-// verse, then that lower verse.
+// The beginner's headers carry the beginner's reading: the silence between an upper verse and its
+// own lower verse, then that lower verse. The lead-in's carries the silence played in front of
+// the first verse of a playback (for a wireless speaker that wakes on the first samples).
 enum WaveHeaderId {
     KAMINOKU_HEADER = 0,
     SIMONOKU_HEADER = 1,
     CHIME_HEADER = 2,
     BEGINNER_GAP_HEADER = 3,
     BEGINNER_LOWER_HEADER = 4,
-    WAVE_HEADER_COUNT = 5
+    LEAD_IN_HEADER = 5,
+    WAVE_HEADER_COUNT = 6
 };
 // Opens the default output device; false when it cannot be opened in this format.
 bool wave_device_open(int bits_per_sample, int sample_rate, int channels);

@@ -64,5 +64,5 @@ void play_beginner_step(int32_t reading_position)
     if (g_gap_buffer.data) items[count++] = {&g_gap_buffer, BEGINNER_GAP_HEADER};
     items[count++] = {&g_beginner_pair.simonoku, BEGINNER_LOWER_HEADER};
     g_playback_state = reading_position == 0 ? ReadingSimonoku : ReadingKaminoku;
-    open_wave_items(format, items, count);
+    open_wave_items(format, items, count, g_settings.lead_in_silence);
 }

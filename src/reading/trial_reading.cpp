@@ -28,12 +28,12 @@ static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipH
     return result == CLIP_READY;
 }
 
-// Plays the pair's buffers of the mode in the state; a verse without a recording plays nothing,
-// and no notice will end it.
-static void play_trial(PlaybackState state, PlaybackMode mode, ClipPair& pair = g_trial_pair)
+// Plays the pair's buffers of the mode in the state behind the lead-in; a verse without a
+// recording plays nothing, and no notice will end it.
+static void play_trial(PlaybackState state, PlaybackMode mode, double lead_in_seconds, ClipPair& pair = g_trial_pair)
 {
     g_playback_state = state;
-    open_wave_output(pair, mode);
+    open_wave_output(pair, mode, lead_in_seconds);
     if (wave_buffers_pending() == 0) stop_wave_output();
 }
 
@@ -52,7 +52,8 @@ bool try_reading_settings(const Settings& settings)
     int32_t position = g_reading_position;
     if (!prepare_trial_clip(settings, position == 0 ? -1 : position, KAMINOKU)) return true;
     if (!prepare_trial_clip(settings, position, SIMONOKU)) return true;
-    play_trial(Trying, Reading);
+    // The try plays the window's lead-in too: the player hears what OK would give.
+    play_trial(Trying, Reading, settings.lead_in_silence);
     return true;
 }
 
@@ -63,7 +64,7 @@ void read_again()
     if (g_reading_position == 0 || !activity_allows(ACT_READ_AGAIN)) return;
     stop_wave_output();
     if (!prepare_trial_clip(g_settings, g_reading_position, KAMINOKU)) return;
-    play_trial(ReadingAgain, KaminokuOnly);
+    play_trial(ReadingAgain, KaminokuOnly, g_settings.lead_in_silence);
 }
 
 bool play_studio_take(const ClipRequest& request, ClipHalf half)
@@ -75,7 +76,7 @@ bool play_studio_take(const ClipRequest& request, ClipHalf half)
     // take would then be played in.
     free_clip_buffers(g_take_pair);
     if (make_clip(g_take_pair, half, request) != CLIP_READY) return false;
-    play_trial(StudioTake, half == KAMINOKU ? KaminokuOnly : SimonokuOnly, g_take_pair);
+    play_trial(StudioTake, half == KAMINOKU ? KaminokuOnly : SimonokuOnly, g_settings.lead_in_silence, g_take_pair);
     return true;
 }
 

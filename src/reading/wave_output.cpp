@@ -1,11 +1,14 @@
 #include "reading/wave_output.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "audio/clip_preparation.h"
 #include "audio/pcm.h"
 #include "base/fatal_error.h"
+#include "base/settings.h"
 #include "platform/wave_device.h"
 #include "reading/reading_clips.h"
 
@@ -18,6 +21,10 @@ static std::atomic<int> g_stale;
 // One frame of silence, played in place of a buffer with nothing in it (a frame of the widest
 // sample and the most channels a clip can have fits).
 static uint8_t g_silent_frame[4 * 256];
+// The lead-in's silence, kept between playbacks: it is made again only when its length or its
+// sample width changes, so a press only writes it (a setting changed re-decodes no clip either).
+static std::vector<uint8_t> g_lead_in;
+static int g_lead_in_bits = 0;
 
 void reset_wave_output()
 {
@@ -25,9 +32,38 @@ void reset_wave_output()
     g_stale = 0;
 }
 
-// Writes the buffers to the open device in order (see queue_buffers).
-static void queue_items(const PcmFormat& format, const WaveItem* items, int count)
+int64_t lead_in_frames(double seconds, int sample_rate)
 {
+    // "nan" fails both comparisons and plays nothing; a huge value plays the longest lead-in.
+    if (!(seconds > 0) || sample_rate <= 0) return 0;
+    if (seconds > LEAD_IN_MAXIMUM) seconds = LEAD_IN_MAXIMUM;
+    return (int64_t)std::llround(seconds * sample_rate);
+}
+
+// Writes the lead-in's silence to the open device in front of the first buffer; true when there
+// is none to write or the device took it (once per playback).
+static bool queue_lead_in(const PcmFormat& format, double seconds)
+{
+    int32_t frame = frame_size(format.bits_per_sample, format.channels);
+    int64_t frames = lead_in_frames(seconds, format.sample_rate);
+    if (frames <= 0 || frame <= 0) return true;
+    size_t bytes = (size_t)(frames * frame);
+    if (g_lead_in.size() != bytes || g_lead_in_bits != format.bits_per_sample) {
+        g_lead_in.assign(bytes, 0);
+        fill_silence(g_lead_in.data(), bytes, format.bits_per_sample);
+        g_lead_in_bits = format.bits_per_sample;
+    }
+    if (!wave_device_write(LEAD_IN_HEADER, g_lead_in.data(), (uint32_t)bytes)) return false;
+    g_pending++;
+    return true;
+}
+
+// Writes the buffers to the open device in order behind the lead-in (see queue_buffers).
+static void queue_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
+{
+    // Without a first verse nothing plays, and no silence goes out in front of nothing.
+    if (count <= 0 || !items[0].buffer->data) return;
+    if (!queue_lead_in(format, lead_in_seconds)) return;
     for (int i = 0; i < count; i++) {
         const ClipBuffer& buffer = *items[i].buffer;
         if (!buffer.data) return;
@@ -55,11 +91,11 @@ static void queue_items(const PcmFormat& format, const WaveItem* items, int coun
     }
 }
 
-void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
+void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
 {
     if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
         fatal_error("エラー:Waveデバイスを開けません", nullptr);
-    queue_items(format, items, count);
+    queue_items(format, items, count, lead_in_seconds);
 }
 
 // The buffers of the pair a mode plays, in order, with their headers; their count.
@@ -74,18 +110,18 @@ static int mode_items(const ClipPair& pair, PlaybackMode mode, WaveItem (&items)
     return mode == SimonokuOnly ? 1 : 2;
 }
 
-void open_wave_output(const ClipPair& pair, PlaybackMode mode)
+void open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
 {
     WaveItem items[2];
-    open_wave_items(pair.device_format, items, mode_items(pair, mode, items));
+    open_wave_items(pair.device_format, items, mode_items(pair, mode, items), lead_in_seconds);
 }
 
-void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
+void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode, g_settings.lead_in_silence); }
 
-void queue_buffers(const ClipPair& pair, PlaybackMode mode)
+void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
 {
     WaveItem items[2];
-    queue_items(pair.device_format, items, mode_items(pair, mode, items));
+    queue_items(pair.device_format, items, mode_items(pair, mode, items), lead_in_seconds);
 }
 
 void stop_wave_output()

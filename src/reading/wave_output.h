@@ -6,14 +6,15 @@
 #include "reading/playback_state.h"
 
 // Opens the device in the device format of the pair and queues its buffers of the mode (the
-// caller has stopped the output and set the state the notices will meet). A device that cannot
-// be opened is a fatal error. The pair must stay as it is until the playback is stopped.
-void open_wave_output(const ClipPair& pair, PlaybackMode mode);
-// The same with the reading's own clips.
+// caller has stopped the output and set the state the notices will meet), behind a lead-in of
+// lead_in_seconds of silence (lead_in_frames). A device that cannot be opened is a fatal error.
+// The pair must stay as it is until the playback is stopped.
+void open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
+// The same with the reading's own clips and the lead-in of the settings.
 void open_wave_output(PlaybackMode mode);
 // Writes the buffers of the mode to the open device, in order, from each start offset to each
-// length; stops at the first absent buffer or refused write.
-void queue_buffers(const ClipPair& pair, PlaybackMode mode);
+// length, behind the lead-in; stops at the first absent buffer or refused write.
+void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
 
 // A buffer to play and the header that carries it.
 struct WaveItem {
@@ -21,7 +22,15 @@ struct WaveItem {
     int header;
 };
 // Opens the device in the format and queues the buffers in order, as open_wave_output does.
-void open_wave_items(const PcmFormat& format, const WaveItem* items, int count);
+void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds);
+
+// The frames of silence a lead-in of `seconds` plays at the rate, rounded to the nearest: none
+// for 0 or less (or no number), and never more than LEAD_IN_MAXIMUM seconds' worth. The lead-in
+// goes on LEAD_IN_HEADER in front of the first buffer, only when that buffer is present; its
+// notice ends nothing but a playback whose buffers the device refused.
+int64_t lead_in_frames(double seconds, int sample_rate);
+const double LEAD_IN_MAXIMUM = 2.0;
+
 // Sets Idle, then resets, unprepares and closes the device if one is open. The notices the reset
 // causes are ignored when they arrive.
 void stop_wave_output();

@@ -62,6 +62,7 @@ static bool store_setting(const std::string& key, const std::string& value)
     else if (key == "KAMINOKU_FADEIN") store_real(g_settings.kaminoku_fadein, value);
     else if (key == "MA_SIMONOKU") store_real(g_settings.ma_simonoku, value);
     else if (key == "BUTTON_TO_READ") store_real(g_settings.button_to_read, value);
+    else if (key == "LEAD_IN_SILENCE") store_real(g_settings.lead_in_silence, value);
     else if (key == "DEFAULT_YOMITE") store_yomite(value);
     else if (key == "DEFAULT_AUTOREAD") store_int(g_settings.default_autoread, value);
     else if (key == "DEFAULT_FUDASET_INDEX") store_int(g_settings.default_fudaset_index, value);

@@ -39,7 +39,7 @@ namespace {
 const WindowHandle DIALOG = (WindowHandle)0x301;
 // The open window's record.
 ReadingSettingsDialogData g_window;
-enum { MA = 0, BUTTON = 1, AUTOREAD = 2, FADEIN = 3, FADEOUT = 4, THRESHOLD_ROW = 5 };
+enum { MA = 0, BUTTON = 1, AUTOREAD = 2, FADEIN = 3, FADEOUT = 4, THRESHOLD_ROW = 5, LEAD_IN = 6 };
 
 int edit(int row) { return READING_SETTINGS_FIRST_VALUE + row; }
 std::string shown(int row) { return headless_item_text(DIALOG, edit(row)); }
@@ -102,6 +102,12 @@ TEST(ReadingSettings, TypedValues)
         {THRESHOLD_ROW, "0.2", true, 200},
         {THRESHOLD_ROW, "0", false, 0},
         {THRESHOLD_ROW, "0.201", false, 0},
+        {LEAD_IN, "0", true, 0},
+        {LEAD_IN, "0.5", true, 50},
+        {LEAD_IN, "2.00", true, 200},
+        {LEAD_IN, "2.05", false, 0},
+        {LEAD_IN, "0.055", false, 0},
+        {LEAD_IN, "-0.5", false, 0},
     };
     for (const Case& c : cases) {
         int32_t units = -1;
@@ -116,6 +122,7 @@ TEST(ReadingSettings, TypedValues)
     EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[BUTTON], 5), "0.5");
     EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[AUTOREAD], 4000), "4000");
     EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[THRESHOLD_ROW], 10), "0.010");
+    EXPECT_EQ(setting_value_text(READING_SETTING_ROWS[LEAD_IN], 50), "0.50");
 }
 
 // OK applies the changed rows at once and rewrites only their lines; every other byte of
@@ -267,6 +274,46 @@ TEST(ReadingSettings, OkPreparesTheNextStepWithTheNewValues)
     std::vector<LoudSegment> sounds = sounds_written(0);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[1].first_loud - sounds[0].last_loud, (int64_t)(2.0 * TEST_VOICE_RATE));
+}
+
+// 最初の無音: the up-down steps 0.05 s inside 0 to 2 s; 試す plays the window's lead-in before it is
+// applied; OK writes its line and the next press plays it in front of the clips prepared before,
+// which a change of the lead-in alone does not decode again.
+TEST(ReadingSettings, LeadInRowStepsTriesAndApplies)
+{
+    open_window("settings-lead-in", "", 1);
+    EXPECT_EQ(shown(LEAD_IN), "0.00");
+    reading_settings_spin(DIALOG, READING_SETTINGS_FIRST_SPIN + LEAD_IN, -1);
+    EXPECT_EQ(shown(LEAD_IN), "0.00");
+    reading_settings_spin(DIALOG, READING_SETTINGS_FIRST_SPIN + LEAD_IN, 3);
+    EXPECT_EQ(shown(LEAD_IN), "0.15");
+    reading_settings_spin(DIALOG, READING_SETTINGS_FIRST_SPIN + LEAD_IN, 100);
+    EXPECT_EQ(shown(LEAD_IN), "2.00");
+
+    headless_type(DIALOG, edit(LEAD_IN), "0.5");
+    click(READING_SETTINGS_TRY);
+    ASSERT_FALSE(headless_wave_writes().empty());
+    EXPECT_EQ(headless_wave_writes()[0].header, LEAD_IN_HEADER);
+    EXPECT_EQ(headless_wave_writes()[0].bytes.size(), (size_t)TEST_VOICE_RATE / 2 * 2);
+    EXPECT_EQ(g_settings.lead_in_silence, 0.0);
+    play_wave_to_end();
+
+    prepare_pair(1, 2);
+    // A device format no clip has: a decode would replace it.
+    const PcmFormat untouched = {8, 8000, 2};
+    g_live_pair.device_format = untouched;
+    click(1);
+    EXPECT_DOUBLE_EQ(g_settings.lead_in_silence, 0.5);
+    EXPECT_EQ(read_text(g_app_paths.config_path), "LEAD_IN_SILENCE = 0.50\r\n");
+    g_settings.button_to_read = 0;
+    size_t before = headless_wave_writes().size();
+    press_read();
+    EXPECT_EQ(g_live_pair.device_format.sample_rate, untouched.sample_rate) << "the change decoded the clips again";
+    ASSERT_EQ(headless_wave_writes().size(), before + 3);
+    EXPECT_EQ(headless_wave_writes()[before].header, LEAD_IN_HEADER);
+    // 0.5 s at 8000 Hz, 8-bit stereo: silence is 0x80.
+    EXPECT_EQ(headless_wave_writes()[before].bytes, Bytes(8000, 0x80));
+    EXPECT_TRUE(headless_shown_boxes().empty());
 }
 
 #ifndef _WIN32

@@ -70,6 +70,7 @@ void expect_settings(const Settings& want, const std::string& input)
     EXPECT_EQ(got.kaminoku_fadein, want.kaminoku_fadein);
     EXPECT_EQ(got.ma_simonoku, want.ma_simonoku);
     EXPECT_EQ(got.button_to_read, want.button_to_read);
+    EXPECT_EQ(got.lead_in_silence, want.lead_in_silence);
     EXPECT_EQ(std::string(got.default_yomite), std::string(want.default_yomite))
         << u8(got.default_yomite) << " / " << u8(want.default_yomite);
     EXPECT_EQ(got.default_autoread, want.default_autoread);
@@ -183,6 +184,15 @@ TEST_F(ConfigFile, LoadsSettingsLeniently)
         {"BUTTON_TO_READ = -1e999\r\n", [](Settings& s) { s.button_to_read = 0; }},
         {"BUTTON_TO_READ = inf\r\n", [](Settings& s) { s.button_to_read = 0; }},
         {"BUTTON_TO_READ = nan\r\n", [](Settings& s) { s.button_to_read = 0; }},
+        // The lead-in is a real as the others: a value outside 0 to 2 s is kept as written and
+        // played as none or as 2 s (lead_in_frames).
+        {"LEAD_IN_SILENCE = 0.5\r\n", [](Settings& s) { s.lead_in_silence = 0.5; }},
+        {"LEAD_IN_SILENCE = 1.25秒\r\n", [](Settings& s) { s.lead_in_silence = 1.25; }},
+        {"LEAD_IN_SILENCE = -1\r\n", [](Settings& s) { s.lead_in_silence = -1; }},
+        {"LEAD_IN_SILENCE = 30\r\n", [](Settings& s) { s.lead_in_silence = 30; }},
+        {"LEAD_IN_SILENCE = abc\r\n", [](Settings& s) { s.lead_in_silence = 0; }},
+        {"LEAD_IN_SILENCE = nan\r\n", [](Settings& s) { s.lead_in_silence = 0; }},
+        {"LEAD_IN_SILENCE = 1e999\r\n", [](Settings& s) { s.lead_in_silence = 0; }},
         // The voice name: blanks removed, further '=' kept, cut at a comment.
         {"DEFAULT_YOMITE = 読手 A\r\n", [](Settings& s) { strcpy(s.default_yomite, "読手A"); }},
         {"DEFAULT_YOMITE = a=b\r\n", [](Settings& s) { strcpy(s.default_yomite, "a=b"); }},

@@ -30,6 +30,8 @@ static bool g_wave_open;
 static int g_wave_opens, g_wave_closes;
 static int g_wave_bits = 16, g_wave_rate = 22050, g_wave_channels = 1;
 static bool g_wave_fail_open, g_wave_fail_write;
+// A header whose writes are refused, -1 for none.
+static int g_wave_refused_header = -1;
 static std::vector<HeadlessWaveWrite> g_wave_writes;
 static std::vector<int> g_wave_unprepares;
 static std::vector<int> g_wave_playing;
@@ -61,6 +63,7 @@ void headless_reset_system()
     g_wave_rate = 22050;
     g_wave_channels = 1;
     g_wave_fail_open = g_wave_fail_write = false;
+    g_wave_refused_header = -1;
     g_wave_writes.clear();
     g_wave_unprepares.clear();
     g_wave_playing.clear();
@@ -206,7 +209,8 @@ bool wave_device_open(int bits_per_sample, int sample_rate, int channels)
 
 bool wave_device_write(int header, const uint8_t* data, uint32_t length)
 {
-    if (!g_wave_open || g_wave_fail_write || header < 0 || header >= WAVE_HEADER_COUNT) return false;
+    if (!g_wave_open || g_wave_fail_write || header == g_wave_refused_header || header < 0 || header >= WAVE_HEADER_COUNT)
+        return false;
     g_wave_prepared[header] = true;
     g_wave_writes.push_back({header, std::vector<uint8_t>(data, data + length)});
     g_wave_playing.push_back(header);
@@ -250,6 +254,7 @@ void headless_wave_format(int* bits, int* rate, int* channels)
 const std::vector<int>& headless_wave_unprepares() { return g_wave_unprepares; }
 void headless_wave_fail_open(bool fail) { g_wave_fail_open = fail; }
 void headless_wave_fail_write(bool fail) { g_wave_fail_write = fail; }
+void headless_wave_refuse_header(int header) { g_wave_refused_header = header; }
 const std::vector<int>& headless_wave_playing() { return g_wave_playing; }
 
 void headless_wave_finish(int count)

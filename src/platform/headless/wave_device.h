@@ -22,6 +22,8 @@ const std::vector<int>& headless_wave_unprepares();
 // Makes the next opens fail (true) or succeed; makes the next writes fail.
 void headless_wave_fail_open(bool fail);
 void headless_wave_fail_write(bool fail);
+// Makes the next writes of one header fail (-1: none), the others go out.
+void headless_wave_refuse_header(int header);
 // Headers written and not yet finished or returned, oldest first.
 const std::vector<int>& headless_wave_playing();
 // The device finishes the oldest `count` playing headers: each posts its notice.
