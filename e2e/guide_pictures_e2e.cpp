@@ -242,10 +242,12 @@ TEST_F(GuidePictures, WindowsOfTheMenuAndSettings)
     close_with_escape(window, VERSION_CAPTION);
 }
 
-// The cards read after two steps of the demo voice, in the window beside the main window.
-TEST_F(GuidePictures, CardsRead)
+// The cards read after two steps of the demo voice, in the window beside the main window, and
+// the cards left below it: 31 then 64 read, 64 was decided at あさぼ and 39 is now at あさ.
+TEST_F(GuidePictures, CardsReadAndLeft)
 {
     TestFolder folder = player_folder();
+    write_file(folder.program / "yomilist.txt", order_file({31, 64, 87, 22, 99}));
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
     for (int step = 1; step <= 2; step++) {
@@ -256,6 +258,9 @@ TEST_F(GuidePictures, CardsRead)
     std::string window = open_tool_window(program.window, {"alt+f", "h"}, "読んだ札");
     save_window(window, "history");
     close_with_escape(window, "読んだ札");
+    window = open_tool_window(program.window, {"alt+f", "n"}, "残り札");
+    save_window(window, "remaining");
+    close_with_escape(window, "残り札");
 }
 
 TEST_F(GuidePictures, WindowsOfTheVoiceMenu)
