@@ -36,7 +36,9 @@ TEST_F(RemainingWindow, FollowsThreeStepsAndShowsTheKimarijiAsTheyShorten)
     Geometry main = window_geometry(program.window), placed = window_geometry(window);
     EXPECT_EQ(placed.x, main.x);
     EXPECT_GE(placed.y, main.y + main.height);
-    const ControlText* text = find_control(tool_window_texts(CAPTION), REMAINING_TEXT);
+    // The texts are kept while the control found among them is read.
+    WindowTexts texts = tool_window_texts(CAPTION);
+    const ControlText* text = find_control(texts, REMAINING_TEXT);
     ASSERT_TRUE(text && text->read_only) << "the list is no read-only edit";
     EXPECT_EQ(text->text, "残り 4枚\r\n　87番  む\r\n　39番  あさじ\r\n　31番  あさぼらけあ\r\n　64番  あさぼらけう\r\n");
 
