@@ -198,6 +198,7 @@ TEST_P(DisplayScale, EveryWindowFits)
         {{"alt+s", "t"}, "読み上げの設定", "reading-settings"},
         {{"alt+s", "v"}, VERSION_CAPTION, "version"},
         {{"alt+f", "h"}, "読んだ札", "history"},
+        {{"alt+f", "n"}, "残り札", "remaining"},
         {{"alt+y", "a"}, "音量調整", "volume"},
         {{"alt+y", "p"}, "音程調整", "pitch"},
         {{"alt+y", "s"}, "速さ調整", "speed"},

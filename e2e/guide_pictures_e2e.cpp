@@ -242,13 +242,16 @@ TEST_F(GuidePictures, WindowsOfTheMenuAndSettings)
     close_with_escape(window, VERSION_CAPTION);
 }
 
-// The cards read after two steps of the demo voice, in the window beside the main window.
-TEST_F(GuidePictures, CardsRead)
+// The cards read after three steps of the demo voice, in the window beside the main window, and
+// the cards left below it: 74 うか, 65 (decided at う once 74 was read) and 23 つき read, so that
+// 13 is now decided at つ near the top of the cards left.
+TEST_F(GuidePictures, CardsReadAndLeft)
 {
     TestFolder folder = player_folder();
+    write_file(folder.program / "yomilist.txt", order_file({74, 65, 23, 22, 99}));
     RunningProgram program = start_main_window(folder);
     ASSERT_NE(program.window, "");
-    for (int step = 1; step <= 2; step++) {
+    for (int step = 1; step <= 3; step++) {
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title(step, 100, DEFAULT_SET));
         ASSERT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
@@ -256,6 +259,9 @@ TEST_F(GuidePictures, CardsRead)
     std::string window = open_tool_window(program.window, {"alt+f", "h"}, "読んだ札");
     save_window(window, "history");
     close_with_escape(window, "読んだ札");
+    window = open_tool_window(program.window, {"alt+f", "n"}, "残り札");
+    save_window(window, "remaining");
+    close_with_escape(window, "残り札");
 }
 
 TEST_F(GuidePictures, WindowsOfTheVoiceMenu)

@@ -24,7 +24,9 @@ static std::string open_history_window(const RunningProgram& program)
     Geometry main = window_geometry(program.window), placed = window_geometry(window);
     EXPECT_EQ(placed.x, main.x + main.width);
     EXPECT_EQ(placed.y, main.y);
-    const ControlText* text = find_control(tool_window_texts(CAPTION), HISTORY_TEXT);
+    // The texts are kept while the control found among them is read.
+    WindowTexts texts = tool_window_texts(CAPTION);
+    const ControlText* text = find_control(texts, HISTORY_TEXT);
     EXPECT_TRUE(text && text->read_only) << "the list is no read-only edit";
     return window;
 }

@@ -10,6 +10,7 @@
 #include "cards/card_sets.h"
 #include "cards/reading_order.h"
 #include "dialogs/history_dialog.h"
+#include "dialogs/remaining_dialog.h"
 #include "dialogs/karafuda_dialog.h"
 #include "dialogs/studio_dialog.h"
 #include "dialogs/window_host.h"
@@ -119,8 +120,9 @@ bool on_command(int id, int notification)
         // The cards read at random are listed from the moment the mode is turned on.
         if (!has_check_mark(id)) clear_random_draws();
         set_menu_check(id, !has_check_mark(id));
-        // The 読んだ札 window lists other cards in the other mode.
+        // The 読んだ札 and 残り札 windows list other cards in the other mode.
         refresh_history_window();
+        refresh_remaining_window();
         return false;
     case ITEM_READ_BUTTON:
         if (notification == NOTIFY_CLICKED) press_read();
@@ -136,6 +138,7 @@ bool on_command(int id, int notification)
     case COMMAND_KARAFUDA_OTHER:
     case COMMAND_READING_SETTINGS:
     case COMMAND_HISTORY:
+    case COMMAND_REMAINING:
         open_command_window(id);
         return false;
     case COMMAND_EXPORT:

@@ -5,12 +5,14 @@
 
 WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
 WindowHandle g_history_window;
+WindowHandle g_remaining_window;
 
 void refresh_open_windows()
 {
     for (WindowHandle window : g_adjustment_windows)
         if (window) send_refresh(window);
     if (g_history_window) send_refresh(g_history_window);
+    if (g_remaining_window) send_refresh(g_remaining_window);
 }
 
 void set_read_button_text(const char* text) { set_item_text(main_window(), ITEM_READ_BUTTON, text); }

@@ -29,6 +29,7 @@ enum {
     COMMAND_BEGINNER = 1023,         // 設定 › "初心者読み(&B)", checked while on
     COMMAND_STUDIO = 1024,           // 読手 › "録音(&R)...": the studio, to record or import a voice
     COMMAND_SAME_ORDER = 1025,       // メニュ › "同じ順番で最初から(&O)": the game again, unshuffled
+    COMMAND_REMAINING = 1026,        // メニュ › "残り札(&N)": the cards of the game not yet read
     NOTIFY_CLICKED = 0,        // a button's notification code for a click
 };
 
@@ -45,8 +46,10 @@ enum { ADJUSTMENT_WINDOWS = 3 };
 extern WindowHandle g_adjustment_windows[ADJUSTMENT_WINDOWS];
 // 読んだ札.
 extern WindowHandle g_history_window;
+// 残り札.
+extern WindowHandle g_remaining_window;
 // Sends the refresh message to each open window beside the main window: the adjustment windows
-// (volume, pitch, speed), then 読んだ札.
+// (volume, pitch, speed), then 読んだ札, then 残り札.
 void refresh_open_windows();
 
 // The read button's text ("詠む" or "中断").

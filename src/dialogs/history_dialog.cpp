@@ -1,26 +1,37 @@
 #include "dialogs/history_dialog.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "base/main_window.h"
-#include "cards/card_sets.h"
+#include "cards/cards_read.h"
 #include "cards/card_table.h"
 #include "cards/poem_table.h"
-#include "cards/reading_order.h"
+#include "cards/upper_verses.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
 
+// The kimariji as the players heard a card: its kimariji among the cards not read before it
+// (all hundred count, as in a match; a karafuda read before it counts as read, since its upper
+// verse was heard), then its fixed kimariji in brackets when that is longer.
+static std::string kimariji_when_read(int32_t card, const int32_t* read_before)
+{
+    std::string kimariji = current_kimariji(card, read_before);
+    if (kimariji_changed(card, kimariji)) kimariji = kimariji + " (" + kimariji_of(card) + ")";
+    return kimariji;
+}
+
 // Appends a card's two lines: its number in the game, card number, kimariji (and karafuda mark),
 // then its poem.
-static void append_card(std::string& text, int32_t number, int32_t card, bool karafuda)
+static void append_card(std::string& text, int32_t number, const DrawnCard& drawn, const int32_t* read_before)
 {
-    const char* kimariji = kimariji_of(card);
-    const PoemText* poem = poem_of(card);
-    if (!kimariji || !poem) return;
-    char line[128];
-    snprintf(line, sizeof line, "%d枚目  %d番  %s", (int)number, (int)card, kimariji);
+    const PoemText* poem = poem_of(drawn.card);
+    if (!kimariji_of(drawn.card) || !poem) return;
+    char line[64];
+    snprintf(line, sizeof line, "%d枚目  %d番  ", (int)number, (int)drawn.card);
     text += line;
-    if (karafuda) text += "  空札";
+    text += kimariji_when_read(drawn.card, read_before);
+    if (drawn.karafuda) text += "  空札";
     text += "\r\n    ";
     text += poem->upper;
     text += "　";
@@ -30,18 +41,17 @@ static void append_card(std::string& text, int32_t number, int32_t card, bool ka
 
 std::string history_text()
 {
-    std::string text;
-    if (random_reading_mode()) {
-        // The position is only where the last drawn card stands: the cards before it in the order
-        // were never read. The draws themselves are the list, numbered as they were drawn.
-        for (size_t i = g_random_draws.size(); i-- > 0;)
-            append_card(text, int32_t(i + 1), g_random_draws[i].card, g_random_draws[i].karafuda);
-    } else {
-        for (int32_t position = g_reading_position; position >= 1; position--) {
-            int32_t card = position_to_card(position);
-            append_card(text, position, card, card >= 1 && card <= CARD_COUNT && g_karafuda_flags[card]);
-        }
+    std::vector<DrawnCard> read = cards_read();
+    // Each card's lines are made oldest first, with the cards read before it flagged, and
+    // shown newest first.
+    std::vector<std::string> lines(read.size());
+    int32_t read_before[CARD_COUNT + 1] = {};
+    for (size_t i = 0; i < read.size(); i++) {
+        append_card(lines[i], int32_t(i + 1), read[i], read_before);
+        if (read[i].card >= 1 && read[i].card <= CARD_COUNT) read_before[read[i].card] = 1;
     }
+    std::string text;
+    for (size_t i = lines.size(); i-- > 0;) text += lines[i];
     if (text.empty()) text = "まだ札を読んでいません。";
     return text;
 }

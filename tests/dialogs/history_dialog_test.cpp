@@ -16,6 +16,7 @@
 #include "cards/window_title.h"
 #include "dialogs/history_dialog.h"
 #include "platform/headless/controls.h"
+#include "platform/headless/menu.h"
 #include "platform/headless/wave_device.h"
 #include "platform/headless/window.h"
 #include "platform/window_handle.h"
@@ -180,4 +181,84 @@ TEST(History, InRandomReadingListsExactlyTheCardsDrawnNewestFirst)
     EXPECT_EQ(shown(), shown_line_of(1, clips_written(writes)[1].card));
     restart_reading();
     EXPECT_EQ(shown(), u8(NOTHING_YET));
+}
+
+namespace {
+
+// A game as the files and the menu leave it: the order begins with `first` (the other cards
+// follow by number), the game's cards (karafuda among them), the position, and in random reading
+// the cards drawn.
+struct KimarijiGame {
+    const char* name;
+    std::vector<int32_t> first;
+    std::vector<int32_t> in_game;
+    std::vector<int32_t> karafuda;
+    int32_t position;
+    bool random;
+    std::vector<int32_t> drawn;
+    const char* expected;  // the heading lines, newest first, each ended by "|"
+};
+
+// Puts the program in the game's state, with ランダム詠唱 in the menu, checked as the game asks.
+void use_kimariji_game(const KimarijiGame& game)
+{
+    reset_state(std::string("history-kimariji-") + game.name);
+    g_reading_order = game.first;
+    for (int32_t card = 1; card <= 100; card++)
+        if (std::find(game.first.begin(), game.first.end(), card) == game.first.end()) g_reading_order.push_back(card);
+    g_in_set_count = 0;
+    for (int32_t card : game.in_game) g_in_set_flags[card] = 1, g_in_set_count++;
+    for (int32_t card : game.karafuda) g_karafuda_flags[card] = 1;
+    g_reading_position = game.position;
+    HeadlessMenuItem random_item, settings;
+    random_item.command = COMMAND_RANDOM_READ;
+    random_item.checked = game.random;
+    settings.popup = {random_item};
+    headless_menu() = {settings};
+    for (int32_t card : game.drawn) note_random_draw(card);
+}
+
+// The list's heading lines (number, card, kimariji), each ended by "|" (Shift-JIS).
+std::string headings(const std::string& text)
+{
+    std::string lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, 4, "    ") != 0) lines += text.substr(at, end - at) + "|";
+        at = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Each card shows the kimariji it had when it was read, the fixed one beside it when that was
+// longer: the cards read before it no longer count (karafuda too, since their verse was heard),
+// while every card not yet read does, in the game or not.
+TEST(History, EachCardShowsItsKimarijiWhenItWasRead)
+{
+    std::vector<int32_t> hundred;
+    for (int32_t card = 1; card <= 100; card++) hundred.push_back(card);
+    const KimarijiGame games[] = {
+        {"31-then-64", {31, 64}, {31, 64}, {}, 2, false, {}, "2枚目  64番  あさぼ (あさぼらけう)|1枚目  31番  あさぼらけあ|"},
+        {"64-then-31", {64, 31}, {31, 64}, {}, 2, false, {}, "2枚目  31番  あさぼ (あさぼらけあ)|1枚目  64番  あさぼらけう|"},
+        // 31 outside the game was never read: 64 still shares あさぼらけ with it.
+        {"outside", {31, 64}, {64}, {}, 1, false, {}, "1枚目  64番  あさぼらけう|"},
+        // 87 む read changes none of the other one-syllable cards.
+        {"one-syllable", {87, 18}, {87, 18}, {}, 2, false, {}, "2枚目  18番  す|1枚目  87番  む|"},
+        {"karafuda", {31, 64}, {31, 64}, {31}, 2, false, {}, "2枚目  64番  あさぼ (あさぼらけう)|1枚目  31番  あさぼらけあ  空札|"},
+        // The last of the hundred is decided at its first syllable.
+        {"hundred", hundred, hundred, {}, 100, false, {}, "100枚目  100番  も (もも)|"},
+        // Random reading: the draws in their order, a card drawn again read after itself as well.
+        {"random", {31, 64}, {31, 64}, {}, 0, true, {64, 31, 64},
+         "3枚目  64番  あさぼ (あさぼらけう)|2枚目  31番  あさぼ (あさぼらけあ)|1枚目  64番  あさぼらけう|"},
+    };
+    for (const KimarijiGame& game : games) {
+        use_kimariji_game(game);
+        std::string lines = headings(history_text());
+        // The whole hundred: only the newest card is looked at.
+        if (game.position == 100) lines = lines.substr(0, lines.find('|') + 1);
+        EXPECT_EQ(u8(lines), u8(game.expected)) << game.name;
+    }
 }

@@ -63,6 +63,7 @@ std::string reset_program_state(const std::string& folder)
     reset_reading_activity();
     for (WindowHandle& window : g_adjustment_windows) window = nullptr;
     g_history_window = nullptr;
+    g_remaining_window = nullptr;
     for (AdjustmentTable& table : g_working_tables) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     for (AdjustmentTable& table : g_saved_copies) table.assign(ADJUSTMENT_ROWS, {0.0, 0.0});
     static int runs;

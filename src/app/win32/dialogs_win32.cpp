@@ -5,6 +5,7 @@
 #include "dialogs/adjustment_dialog.h"
 #include "dialogs/card_set_dialog.h"
 #include "dialogs/history_dialog.h"
+#include "dialogs/remaining_dialog.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
 
@@ -76,6 +77,7 @@ bool modeless_dialog_message(MSG* message)
 {
     if (g_set_editor && IsDialogMessageW((HWND)g_set_editor, message)) return true;
     if (g_history_window && IsDialogMessageW((HWND)g_history_window, message)) return true;
+    if (g_remaining_window && IsDialogMessageW((HWND)g_remaining_window, message)) return true;
     for (WindowHandle window : g_adjustment_windows)
         if (window && IsDialogMessageW((HWND)window, message)) return true;
     return false;

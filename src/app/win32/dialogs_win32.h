@@ -30,6 +30,7 @@ void run_volume_levelling_dialog(); // 1018 "音量をそろえる(&L)"
 void run_reading_settings_dialog(); // 1019 "読み上げの設定(&T)..."
 void open_history_window();         // 1022 "読んだ札(&H)"
 void run_studio_dialog();           // 1024 "録音(&R)..."
+void open_remaining_window();       // 1026 "残り札(&N)"
 
 // Hands a message meant for an open modeless window (or one of its controls) to its dialog
 // keys (Tab, Enter, Esc); true when it was taken.

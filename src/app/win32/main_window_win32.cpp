@@ -359,6 +359,9 @@ void open_command_window(int command)
     case COMMAND_HISTORY:
         open_history_window();
         break;
+    case COMMAND_REMAINING:
+        open_remaining_window();
+        break;
     case COMMAND_STUDIO:
         run_studio_dialog();
         break;
