@@ -18,6 +18,8 @@ static std::atomic<int> g_stale;
 // One frame of silence, played in place of a buffer with nothing in it (a frame of the widest
 // sample and the most channels a clip can have fits).
 static uint8_t g_silent_frame[4 * 256];
+// The format the open device was opened in.
+static PcmFormat g_device_format;
 
 void reset_wave_output()
 {
@@ -55,10 +57,39 @@ static void queue_items(const PcmFormat& format, const WaveItem* items, int coun
     }
 }
 
+// Whether the device is open, idle (every buffer back) and in the format.
+static bool device_idle_in(const PcmFormat& format)
+{
+    return wave_device_is_open() && g_pending == 0 && g_device_format.bits_per_sample == format.bits_per_sample &&
+           g_device_format.sample_rate == format.sample_rate && g_device_format.channels == format.channels;
+}
+
+// Resets and closes the device, if one is open; the notices the reset causes are ignored.
+static void close_device()
+{
+    if (!wave_device_is_open()) return;
+    wave_device_close();
+    g_stale += g_pending.exchange(0);
+}
+
+// Opens the device in the format; false when it cannot be opened.
+static bool open_device(const PcmFormat& format)
+{
+    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels)) return false;
+    g_device_format = format;
+    return true;
+}
+
 void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
 {
-    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
-        fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    if (device_idle_in(format)) {
+        // The device left open and idle takes the new buffers as it is: a wireless speaker
+        // keeps its link, and the press spends no time closing and opening it.
+        for (int i = 0; i < count; i++) wave_device_unprepare(items[i].header);
+    } else {
+        close_device();
+        if (!open_device(format)) fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    }
     queue_items(format, items, count);
 }
 
@@ -91,15 +122,29 @@ void queue_buffers(const ClipPair& pair, PlaybackMode mode)
 void stop_wave_output()
 {
     g_playback_state = Idle;
-    if (!wave_device_is_open()) return;
-    wave_device_close();
-    g_stale += g_pending.exchange(0);
+    close_device();
+}
+
+void stop_playback_keeping_idle_device()
+{
+    if (g_playback_state == Idle && g_pending == 0) return;
+    stop_wave_output();
+}
+
+void idle_wave_output()
+{
+    for (int header = 0; header < WAVE_HEADER_COUNT; header++)
+        if (header != CHIME_HEADER) wave_device_unprepare(header);
 }
 
 bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate)
 {
     stop_wave_output();
-    if (!pcm || bytes == 0 || !wave_device_open(16, sample_rate, 1)) return false;
+    PcmFormat format;
+    format.bits_per_sample = 16;
+    format.sample_rate = sample_rate;
+    format.channels = 1;
+    if (!pcm || bytes == 0 || !open_device(format)) return false;
     if (!wave_device_write(CHIME_HEADER, pcm, bytes)) {
         wave_device_close();
         return false;

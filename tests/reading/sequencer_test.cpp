@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,15 +107,15 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
         EXPECT_EQ(read_text(g_app_paths.position_path), s.position_file) << where;
         EXPECT_EQ(window_title(), u8(s.title)) << where;
         expect_at_rest(where);
-        // The completed step unprepares both headers and closes the device, so that the next
-        // press only opens it.
-        EXPECT_FALSE(wave_device_is_open()) << where;
-        EXPECT_EQ(headless_wave_closes(), step) << where;
+        // The completed step unprepares both headers and leaves the device open and idle: the
+        // game's steps all play on the device opened once, a wireless speaker's link never
+        // sleeping between them.
+        EXPECT_TRUE(wave_device_is_open()) << where;
+        EXPECT_EQ(headless_wave_opens(), 1) << where;
+        EXPECT_EQ(headless_wave_closes(), 0) << where;
         const std::vector<int>& unprepares = headless_wave_unprepares();
-        ASSERT_GE(unprepares.size(), 2u) << where;
-        EXPECT_EQ(std::vector<int>(unprepares.end() - 2, unprepares.end()),
-                  (std::vector<int>{KAMINOKU_HEADER, SIMONOKU_HEADER}))
-            << where;
+        for (int header : {KAMINOKU_HEADER, SIMONOKU_HEADER})
+            EXPECT_NE(std::find(unprepares.end() - 4, unprepares.end(), header), unprepares.end()) << where;
     }
 
     // The end of the game: the lower verse of the last card is never read.
@@ -140,7 +141,8 @@ TEST(Sequencer, APressPutsTheSoundOutBeforeWhatThePlayersSee)
         bool step_before, refuse_writes;
         std::vector<std::string> effects;
     } cases[] = {
-        {"a press after a completed step (its pair prepared)", true, false, started},
+        {"a press after a completed step (its pair prepared, the device open and idle)", true, false,
+         {"menus grayed", "wave write 1", "wave write 0", "text 1101 中断", "menu redraw"}},
         {"the first press (its pair prepared within the press)", false, false, started},
         {"a press whose verses the device refuses: the step ends at once", false, true,
          {"menus grayed", "wave open", "menus enabled", "menu redraw", "wave close", "text 1101 詠む"}},
