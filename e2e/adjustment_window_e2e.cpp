@@ -85,10 +85,10 @@ std::string reopen_adjustment_window(const RunningProgram& program, const KindWa
 // The upper row's preview, played to its end: the verse as the table now makes it sound.
 PlayedVerse preview_upper_verse(const TestFolder& folder, const std::string& window, const WindowTexts& layout)
 {
-    size_t n = capture_files(folder.audio).size();
+    CaptureMark mark = capture_mark(folder.audio);
     click_control(window, layout, ADJUST_UPPER_PREVIEW);
     // Once the device is closed again the preview has ended, and the button plays anew.
-    return played_verse(folder, n);
+    return played_verse(folder, mark);
 }
 
 // Opens the kind's window, checks what it shows, changes the upper verse of card 5 by scroll bar

@@ -56,29 +56,28 @@ static bool capture_closed(const fs::path& path)
     return riff_size == size - 8;
 }
 
-PlayedVerse played_verse(const TestFolder& folder, size_t n)
+PlayedVerse played_verse(const TestFolder& folder, CaptureMark mark)
 {
     PlayedVerse verse;
     // A preview closes the device as soon as its verse has played, so no silence need follow the
-    // sound: the file is done when the device is closed, or at the latest when it stops growing.
-    CapturedSound sound;
-    std::vector<Sound> sounds;
-    uintmax_t last_size = 0;
+    // sound: the capture is done when the device is closed, or at the latest when it stops growing.
+    CaptureAfter after;
+    size_t last_size = 0;
     int unchanged = 0;
     wait_until(
         [&] {
+            after = capture_after(folder.audio, mark);
             std::vector<fs::path> files = capture_files(folder.audio);
-            if (files.size() <= n || !read_capture(files[n], &sound)) return false;
-            sounds = sounds_in(sound);
-            std::error_code error;
-            uintmax_t size = fs::file_size(files[n], error);
+            size_t size = after.sound.samples.size();
             unchanged = size == last_size ? unchanged + 1 : 0;
             last_size = size;
             // 50 ms a look: a second without growth.
-            return !sounds.empty() && (capture_closed(files[n]) || unchanged >= 20);
+            return !after.sounds.empty() && (capture_closed(files.back()) || unchanged >= 20);
         },
         STEP_WAIT);
-    EXPECT_FALSE(sounds.empty()) << "capture " << n << " holds no sound";
+    const CapturedSound& sound = after.sound;
+    const std::vector<Sound>& sounds = after.sounds;
+    EXPECT_FALSE(sounds.empty()) << "the capture holds no sound after frame " << mark.frame;
     if (sounds.empty()) return verse;
     const Sound& first = sounds[0];
     double sum = 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "audio_capture.h"
 #include "program_under_wine.h"
 #include "window_texts.h"
 
@@ -44,12 +45,12 @@ bool wait_for_control_text(const std::string& caption, int id, const std::string
 // and waits for the box to show it.
 bool type_into_edit(const std::string& window, const WindowTexts& layout, int id, const std::string& text);
 
-// The verse a preview played: its first sound in the n-th capture file.
+// The verse a preview played: its first sound after a mark of the capture.
 struct PlayedVerse {
     bool found = false;
     double level = 0;      // root mean square of its samples, full scale 32768
     double frequency = 0;  // Hz, from the rising zero crossings
     double seconds = 0;    // from its first to its last loud sample
 };
-// Waits for the n-th capture file to hold a whole sound and measures the first one.
-PlayedVerse played_verse(const TestFolder& folder, size_t n);
+// Waits for the capture after the mark to hold a whole sound and measures the first one.
+PlayedVerse played_verse(const TestFolder& folder, CaptureMark mark);

@@ -61,7 +61,7 @@ TEST_F(AudioCheckWindow, ChecksTheActiveVoiceAndADamagedOneChosenInTheList)
     EXPECT_TRUE(wait_until([&] { return visible_windows(exact_name(AUDIO_CHECK_CAPTION)).empty(); }, WINDOW_WAIT));
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 2);
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 2);
     ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(0));
     EXPECT_EQ(sounds[1].verse, upper_verse(77));

@@ -40,9 +40,10 @@ TEST_F(BeginnerReading, EachStepReadsACardWholeWithExactPauses)
     };
     for (size_t i = 0; i < steps.size(); i++) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
+        CaptureMark mark = capture_mark(folder.audio);
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title((int)i + 1, 100));
-        expect_verses(wait_for_sounds(folder, i, steps[i].size()), steps[i], 0.5);
+        expect_verses(wait_for_sounds(folder, mark, steps[i].size()), steps[i], 0.5);
         EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
     }
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "002");
@@ -52,7 +53,10 @@ TEST_F(BeginnerReading, EachStepReadsACardWholeWithExactPauses)
     const std::string off = sjis("BEGINNER_READING = 0\r\nMA_SIMONOKU = 0.5\r\nBUTTON_TO_READ = 0\r\n");
     EXPECT_TRUE(wait_until([&] { return read_file(folder.program / "config.txt") == off; }, WINDOW_WAIT))
         << utf8(read_file(folder.program / "config.txt"));
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(3, 100));
-    expect_verses(wait_for_sounds(folder, 2, 2), {lower_verse(17), upper_verse(42)}, 0.5);
+    expect_verses(wait_for_sounds(folder, mark, 2), {lower_verse(17), upper_verse(42)}, 0.5);
+    // The device stayed open and idle from the first step to the last, in the voice's format.
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was closed between the steps";
 }

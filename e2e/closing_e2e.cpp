@@ -24,11 +24,11 @@ TEST_F(Closing, NoKeepsTheReadingGoing)
     std::string box = wait_for_message_box("", QUESTION);
     ASSERT_NE(box, "");
     // The reading goes on behind the question.
-    EXPECT_GE(wait_for_sounds(folder, 0, 1).size(), 1u) << "nothing was played while the question was shown";
+    EXPECT_GE(wait_for_sounds(folder, CaptureMark(), 1).size(), 1u) << "nothing was played while the question was shown";
     press_keys(box, {"n"});
 
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 2);
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 2);
     ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(0));
     EXPECT_EQ(sounds[1].verse, upper_verse(64));
@@ -63,7 +63,7 @@ TEST_F(Closing, YesEndsTheProgram)
         if (program.window.empty()) continue;
         if (c.while_reading) {
             click_read_button(program.window);
-            EXPECT_GE(wait_for_sounds(folder, 0, 1).size(), 1u) << "the lower verse was not heard";
+            EXPECT_GE(wait_for_sounds(folder, CaptureMark(), 1).size(), 1u) << "the lower verse was not heard";
         }
 
         if (!c.keys.empty()) {

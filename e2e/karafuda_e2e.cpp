@@ -40,8 +40,9 @@ TEST_F(Karafuda, AThreeCardSetWithTwoKarafudaReadsFiveCardsTwoOfThemFromOutside)
     int previous = 0;
     for (int step = 1; step <= 5; step++) {
         SCOPED_TRACE("step " + std::to_string(step));
+        CaptureMark mark = capture_mark(folder.audio);
         click_read_button(program.window);
-        std::vector<Sound> sounds = wait_for_sounds(folder, (size_t)step - 1, 2);
+        std::vector<Sound> sounds = wait_for_sounds(folder, mark, 2);
         ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
         EXPECT_EQ(sounds[0].verse, lower_verse(previous)) << describe(sounds);
         EXPECT_EQ(sounds[1].verse.half, 1) << describe(sounds);

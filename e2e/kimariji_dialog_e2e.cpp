@@ -61,7 +61,7 @@ TEST_F(KimarijiDialog, TypedCardsAreReadAndClearLeavesNoneWithoutTouchingTheSett
     press_keys(program.window, {"ctrl+k"});
     expect_title_becomes(program.window, main_title(1, 3, "全部"));
     EXPECT_TRUE(visible_windows(exact_name(CAPTION)).empty()) << "Ctrl+K opened the window during a step";
-    expect_pair(wait_for_sounds(folder, 0, 2), 0, 99);
+    expect_pair(wait_for_sounds(folder, CaptureMark(), 2), 0, 99);
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
 
     // Ctrl+K opens it too, with the cards now in play; Clear and OK leave no card to read.
@@ -72,10 +72,13 @@ TEST_F(KimarijiDialog, TypedCardsAreReadAndClearLeavesNoneWithoutTouchingTheSett
     EXPECT_TRUE(tool_window_closes(CAPTION, WINDOW_WAIT)) << "OK did not close the window";
     expect_title_becomes(program.window, main_title(0, 0, "全部"));
 
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    // Longer than the start delay, after which a step would open the wave device.
+    // Longer than the start delay, after which a step would play into the device left open and
+    // idle by the first.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "a press read something with no card in play";
+    EXPECT_EQ(describe(capture_after(folder.audio, mark).sounds), "silence") << "a press read something with no card in play";
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "a press opened the device again with no card in play";
     EXPECT_EQ(read_button_text(), "詠む");
     EXPECT_EQ(window_title(program.window), main_title(0, 0, "全部"));
     // Nothing was saved: the set list, and the position as the last step left it.

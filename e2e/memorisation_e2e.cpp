@@ -135,7 +135,9 @@ TEST_F(Memorisation, TheTitleCountsDownTheChimeSoundsAtTheSignalAndTheEndAndAuto
 
     // The first step follows the end chime by itself, on a third opening of the device.
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, before + 2, 2);
+    EXPECT_TRUE(wait_until([&] { return capture_files(folder.audio).size() > before + 2; }, STEP_WAIT))
+        << "the step did not open the device";
+    std::vector<Sound> sounds = wait_for_sounds(folder, file_mark(folder.audio, before + 2), 2);
     ASSERT_EQ(sounds.size(), 2u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(0)) << describe(sounds);
     EXPECT_EQ(sounds[1].verse, upper_verse(5)) << describe(sounds);

@@ -95,7 +95,7 @@ TEST_F(MoveDialog, ArrowKeysAskAtEveryStepAndYesMakesTheCardTheOneReadLast)
     // The chosen card's lower verse, then the upper verse of the card after it.
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title((int)place + 2, 100));
-    expect_pair(wait_for_sounds(folder, 0, 2), card, order[place + 1]);
+    expect_pair(wait_for_sounds(folder, CaptureMark(), 2), card, order[place + 1]);
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), std::to_string(1000 + place + 2).substr(1));
 }
 
@@ -121,7 +121,6 @@ TEST_F(MoveDialog, NoMakesTheCardTheOneReadNextAlsoForCardsOutsideTheSet)
         {"first card of the order", 5, 0, 0, 22, "001"},
     };
     std::string saved = "000";
-    size_t captures = 0;
     for (const Move& m : moves) {
         SCOPED_TRACE(m.name);
         std::string dialog = open_tool_window(program.window, {"alt+f", "g"}, CAPTION);
@@ -136,9 +135,10 @@ TEST_F(MoveDialog, NoMakesTheCardTheOneReadNextAlsoForCardsOutsideTheSet)
         expect_title_becomes(program.window, main_title(m.position, 7, "一字決まり"));
         EXPECT_EQ(read_file(folder.program / "yominum.txt"), saved) << "the move was saved before a step";
 
+        CaptureMark mark = capture_mark(folder.audio);
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title(m.position + 1, 7, "一字決まり"));
-        expect_pair(wait_for_sounds(folder, captures++, 2), m.lower, m.upper);
+        expect_pair(wait_for_sounds(folder, mark, 2), m.lower, m.upper);
         saved = m.saved;
         EXPECT_EQ(read_file(folder.program / "yominum.txt"), saved);
     }

@@ -24,7 +24,7 @@ TEST_F(PreludeRepeat, TheFirstStepReadsThePreludesLowerVerseTwiceWithExactPauses
 
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 4);
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 4);
     ASSERT_EQ(sounds.size(), 4u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, upper_verse(0)) << describe(sounds);
     EXPECT_EQ(sounds[1].verse, lower_verse(0)) << describe(sounds);
@@ -48,9 +48,10 @@ TEST_F(PreludeRepeat, TheFirstStepReadsThePreludesLowerVerseTwiceWithExactPauses
     press_keys(box, {"y"});
     expect_title_becomes(program.window, main_title(0, 100));
     int first = cards_of_order_file(read_file(folder.program / "yomilist.txt"))[0];
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    sounds = wait_for_sounds(folder, capture_files(folder.audio).size() - 1, 3);
+    sounds = wait_for_sounds(folder, mark, 3);
     ASSERT_EQ(sounds.size(), 3u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, upper_verse(0)) << describe(sounds);
     EXPECT_EQ(sounds[1].verse, lower_verse(0)) << describe(sounds);

@@ -4,8 +4,9 @@
 // miss and once on a hit. The start-up prepares the first step's clips (here of position 50), so
 // the first press after it is a hit; for a miss, the cards are shuffled first (a new game: the
 // prelude and a new first card), and the first press decodes both clips within it. The hit is a
-// press after a completed step, which has prepared the pair already. The start delay is set to 0
-// so that it does not count.
+// press after a completed step, which has prepared the pair already and left the device open and
+// idle: that press writes on into the first capture file, which the idle device fills with
+// silence meanwhile (see CaptureWatch). The start delay is set to 0 so that it does not count.
 //
 // Beside it, run by run in turn, the same two clicks on a reference program that does the least
 // a Windows program can (bench/press_reference.c: a click opens the device and writes a ready
@@ -52,26 +53,81 @@ struct PressTimes {
     double clicked = -1, opened = -1, sounding = -1;
 };
 
+// The capture's format: the voice's, 44.1 kHz 16-bit mono, after a header of 44 bytes.
+static const double BYTES_PER_MS = 44100 * 2 / 1000.0;
+static const off_t HEADER_BYTES = 44;
+
+// The 16-bit samples of a file from a byte offset to its end (-1 when it cannot be read).
+static std::vector<int16_t> samples_from(const fs::path& path, off_t from)
+{
+    std::vector<int16_t> samples;
+    off_t size = bytes_in(path) & ~(off_t)1;
+    if (size <= from) return samples;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return samples;
+    fseeko(file, from, SEEK_SET);
+    samples.resize((size_t)(size - from) / 2);
+    samples.resize(fread(samples.data(), 2, samples.size(), file));
+    fclose(file);
+    return samples;
+}
+
+// Milliseconds of silence a capture begins with: the silence the verse itself starts with.
+static double leading_silence_ms(const fs::path& path)
+{
+    std::vector<int16_t> samples = samples_from(path, HEADER_BYTES);
+    size_t zeros = 0;
+    while (zeros < samples.size() && samples[zeros] == 0) zeros++;
+    return (double)zeros * 2 / BYTES_PER_MS;
+}
+
+// A capture file watched after a press, read as it grows. A file the press opens sounds with
+// its first sample. A device left open and idle since the last press goes on writing silence
+// into its file between the verses: there the verse begins `lead_ms` before its first sample
+// that is not silence (the sound system takes the samples at their pace).
+struct CaptureWatch {
+    fs::path path;
+    off_t checked;
+    double lead_ms;  // negative: the file is opened by the press
+};
+
+// The moment the watched sound began, in milliseconds after `pressed`; negative while not yet.
+static double sound_began(CaptureWatch& watch, Clock::time_point pressed)
+{
+    if (watch.lead_ms < 0) return bytes_in(watch.path) > HEADER_BYTES ? ms_since(pressed) : -1;
+    std::vector<int16_t> samples = samples_from(watch.path, watch.checked);
+    watch.checked += (off_t)samples.size() * 2;
+    for (int16_t sample : samples)
+        if (sample != 0) return ms_since(pressed) - watch.lead_ms;
+    return -1;
+}
+
 // A click in the middle of `window`, low enough to miss the menu bar, and the moments that
-// follow it, for the capture file `capture`.
-static PressTimes press_to_sound(const std::string& window, const fs::path& capture)
+// follow it: the sound goes to the new file `capture`, or on into `continued` (with the verse's
+// leading silence `lead_ms`) when the device stayed open.
+static PressTimes press_to_sound(const std::string& window, const fs::path& capture, const fs::path& continued = {},
+                                 double lead_ms = 0)
 {
     // The pointer is put on the button first; only the click itself is timed.
     Geometry g = window_geometry(window);
     run_tool({"xdotool", "mousemove", "--window", window, std::to_string(g.width / 2),
               std::to_string(g.height * 2 / 3)});
+    std::vector<CaptureWatch> watches = {{capture, HEADER_BYTES, -1}};
+    if (!continued.empty()) watches.push_back({continued, std::max(HEADER_BYTES, bytes_in(continued)), lead_ms});
     PressTimes t;
     Clock::time_point pressed = Clock::now();
-    // xdotool waits 100 ms after a click before it ends: the file is watched meanwhile.
+    // xdotool waits 100 ms after a click before it ends: the files are watched meanwhile.
     int clicker = start_tool({"xdotool", "click", "1"}, {}, "/dev/null");
-    // Polled every 0.2 ms: the header alone (44 bytes) is not sound yet.
-    for (off_t size; (size = bytes_in(capture)) <= 44;) {
-        if (size >= 0 && t.opened < 0) t.opened = ms_since(pressed);
+    // Polled every 0.2 ms.
+    for (;;) {
+        for (CaptureWatch& watch : watches)
+            if (t.sounding < 0) t.sounding = sound_began(watch, pressed);
+        if (t.sounding >= 0) break;
+        if (t.opened < 0 && bytes_in(capture) >= 0) t.opened = ms_since(pressed);
         if (t.clicked < 0 && waitpid(clicker, nullptr, WNOHANG) == clicker) t.clicked = ms_since(pressed);
         if (Clock::now() - pressed > std::chrono::seconds(30)) return t;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    t.sounding = ms_since(pressed);
     if (t.opened < 0) t.opened = t.sounding;
     if (t.clicked < 0) {
         waitpid(clicker, nullptr, 0);
@@ -142,7 +198,13 @@ static Run program_run(const fs::path& root)
     std::string title = window_title(program.window);
     run.first = press_to_sound(program.window, folder.audio / "capture.wav");
     // The step done, the next pair is prepared before the title shows the new position.
-    if (step_done(program.window, title)) run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001");
+    // The device stays open and idle after the step, so the second press writes on in the first
+    // file. Its lower verse is of the same sound as the first press's (the prelude's), with the
+    // same silence before its tone.
+    if (step_done(program.window, title)) {
+        fs::path first = folder.audio / "capture.wav";
+        run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001", first, leading_silence_ms(first));
+    }
     end_wine_session();
     fs::remove_all(folder.root);
     return run;
@@ -210,7 +272,7 @@ int main(int argc, char** argv)
     print_figure("reference, first click", first);
     print_figure("reference, second click (after its sound)", second);
     printf("\n== run by run\n");
-    print_difference("program hit - reference second (target <= 2 ms)", hit, second);
+    print_difference("program hit - reference second (target <= -3 ms)", hit, second);
     print_difference("program miss - program hit (target <= 10 ms)", miss, hit);
     print_difference("program miss - reference first", miss, first);
     printf("\n-- of which:\n");

@@ -98,24 +98,29 @@ std::vector<int> cards_of_order_file(const std::string& bytes)
     return cards;
 }
 
-std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds)
+CaptureAfter wait_for_capture(const TestFolder& folder, CaptureMark mark, size_t count, double seconds)
 {
-    std::vector<Sound> sounds;
+    CaptureAfter after;
     size_t last_size = 0;
     int unchanged = 0;
     wait_until(
         [&] {
-            std::vector<fs::path> files = capture_files(folder.audio);
-            CapturedSound sound;
-            if (files.size() <= n || !read_capture(files[n], &sound)) return false;
-            sounds = sounds_in(sound);
+            after = capture_after(folder.audio, mark);
+            const std::vector<Sound>& sounds = after.sounds;
+            size_t size = after.sound.samples.size();
             // 50 ms a look: 20 looks without growth make a second.
-            unchanged = sound.samples.size() == last_size ? unchanged + 1 : 0;
-            last_size = sound.samples.size();
-            return sounds.size() >= count && ((int64_t)sound.samples.size() > sounds.back().last_loud + 4410 || unchanged >= 20);
+            unchanged = size == last_size ? unchanged + 1 : 0;
+            last_size = size;
+            int64_t frames = after.sound.channels > 0 ? (int64_t)size / after.sound.channels : 0;
+            return sounds.size() >= count && (frames > sounds.back().last_loud + 4410 || unchanged >= 20);
         },
         seconds);
-    return sounds;
+    return after;
+}
+
+std::vector<Sound> wait_for_sounds(const TestFolder& folder, CaptureMark mark, size_t count, double seconds)
+{
+    return wait_for_capture(folder, mark, count, seconds).sounds;
 }
 
 std::string wait_for_message_box(const std::string& caption, const std::string& text, double seconds)

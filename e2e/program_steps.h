@@ -45,11 +45,14 @@ std::string order_file(const std::vector<int>& first);
 // The card numbers in a yomilist.txt.
 std::vector<int> cards_of_order_file(const std::string& bytes);
 
-// The sounds of the n-th capture file (0: capture.wav) once it holds at least `count` sounds and
-// the last is whole: followed by 0.2 s of silence, or by a second in which the file did not grow
-// (the program closes the device when a step, a try or a verse read again has played, so little
-// silence may follow the last verse); after `seconds` whatever it holds then.
-std::vector<Sound> wait_for_sounds(const TestFolder& folder, size_t n, size_t count, double seconds = STEP_WAIT);
+// The capture after the mark (see capture_after()) once it holds at least `count` sounds and
+// the last is whole: followed by 0.2 s of silence (the device left open and idle after a step
+// goes on capturing silence), or by a second in which the capture did not grow (a try or a
+// verse read again closes the device when it has played, so little silence may follow its last
+// verse); after `seconds` whatever it holds then.
+CaptureAfter wait_for_capture(const TestFolder& folder, CaptureMark mark, size_t count, double seconds = STEP_WAIT);
+// The sounds of wait_for_capture().
+std::vector<Sound> wait_for_sounds(const TestFolder& folder, CaptureMark mark, size_t count, double seconds = STEP_WAIT);
 
 // The message box whose caption and text (UTF-8) are these; fails the test on time-out.
 // Returns the X window id of the box, found by its caption.

@@ -27,7 +27,7 @@ TEST_F(ReadAgain, TheRKeyReadsTheUpperVerseReadLastAndTheGameGoesOnWhereItWas)
     press_keys(program.window, {"r"});
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> step = wait_for_sounds(folder, 0, 3);
+    std::vector<Sound> step = wait_for_sounds(folder, CaptureMark(), 3);
     ASSERT_EQ(step.size(), 3u) << describe(step);
     EXPECT_EQ(step[0].verse, upper_verse(0)) << describe(step);
     EXPECT_EQ(step[1].verse, lower_verse(0)) << describe(step);
@@ -36,23 +36,27 @@ TEST_F(ReadAgain, TheRKeyReadsTheUpperVerseReadLastAndTheGameGoesOnWhereItWas)
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
     EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "R played something before the first card";
 
-    // R: card 5's upper verse alone, as the step read it (its fade-in the same).
+    // R: card 5's upper verse alone, as the step read it (its fade-in the same), on a fresh
+    // opening of the device (the one left open and idle by the step is closed first).
+    CaptureMark mark = capture_mark(folder.audio);
     press_keys(program.window, {"r"});
-    std::vector<Sound> again = wait_for_sounds(folder, 1, 1);
+    std::vector<Sound> again = wait_for_sounds(folder, mark, 1);
     ASSERT_EQ(again.size(), 1u) << describe(again);
     EXPECT_EQ(again[0].verse, upper_verse(5));
     EXPECT_EQ(again[0].last_loud - again[0].first_loud, step[2].last_loud - step[2].first_loud);
+    EXPECT_EQ(capture_files(folder.audio).size(), 2u);
     EXPECT_EQ(window_title(program.window), main_title(1, 100));
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
     EXPECT_EQ(read_button_text(), "詠む");
 
     // The next press reads the next pair; R pressed during its pause changes nothing.
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    std::vector<Sound> next = wait_for_sounds(folder, 2, 1);
+    std::vector<Sound> next = wait_for_sounds(folder, mark, 1);
     ASSERT_GE(next.size(), 1u) << "the lower verse was not heard";
     press_keys(program.window, {"r"});
     expect_title_becomes(program.window, main_title(2, 100));
-    next = wait_for_sounds(folder, 2, 2);
+    next = wait_for_sounds(folder, mark, 2);
     expect_pair(next, 5, 17);
     if (next.size() == 2) {
         EXPECT_EQ(next[1].first_loud - next[0].last_loud, pause);

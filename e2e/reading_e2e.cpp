@@ -72,13 +72,14 @@ TEST_F(Reading, PressReadsThePreludeThePauseAndTheFirstCardOfTheSet)
         RunningProgram program = start_main_window(folder);
         if (program.window.empty()) continue;
 
+        CaptureMark mark = capture_mark(folder.audio);
         if (c.space_bar) press_keys(program.window, {"space"});
         else click_read_button(program.window);
 
         expect_title_becomes(program.window, c.title);
         EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");
         EXPECT_EQ(read_button_text(), "詠む");
-        expect_step(wait_for_sounds(folder, 0, c.prelude_upper ? 3 : 2), 0, c.first_card, c.pause, c.prelude_upper);
+        expect_step(wait_for_sounds(folder, mark, c.prelude_upper ? 3 : 2), 0, c.first_card, c.pause, c.prelude_upper);
         EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was opened more than once for one step";
         end_wine_session();
     }
@@ -103,10 +104,11 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
         RunningProgram program = start_main_window(folder);
         if (program.window.empty()) continue;
 
+        CaptureMark mark = capture_mark(folder.audio);
         click_read_button(program.window);
         EXPECT_TRUE(wait_until([] { return read_button_text() == "中断"; }, STEP_WAIT)) << "the step did not start";
         if (c.wait_for_lower_verse) {
-            EXPECT_GE(wait_for_sounds(folder, 0, 1).size(), 1u) << "the lower verse was not heard";
+            EXPECT_GE(wait_for_sounds(folder, mark, 1).size(), 1u) << "the lower verse was not heard";
         }
         click_read_button(program.window);
         EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT)) << "the step was not stopped";
@@ -114,13 +116,12 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
         EXPECT_EQ(read_file(folder.program / "yominum.txt"), "000");
 
         // Stopped means stopped: no upper verse follows, and a stopped start delay plays nothing.
+        // The stop closes the device.
         std::this_thread::sleep_for(std::chrono::seconds(4));
         std::vector<fs::path> files = capture_files(folder.audio);
         if (c.wait_for_lower_verse) {
             ASSERT_EQ(files.size(), 1u);
-            CapturedSound sound;
-            ASSERT_TRUE(read_capture(files[0], &sound));
-            std::vector<Sound> sounds = sounds_in(sound);
+            std::vector<Sound> sounds = capture_after(folder.audio, mark).sounds;
             ASSERT_EQ(sounds.size(), 1u) << describe(sounds);
             EXPECT_EQ(sounds[0].verse, lower_verse(0));
         } else {
@@ -128,10 +129,12 @@ TEST_F(Reading, PressDuringTheStepStopsItAndTheNextPressReadsTheSamePair)
         }
         EXPECT_EQ(window_title(program.window), main_title(0, 100));
 
-        // The next press reads the same pair, whole.
+        // The next press reads the same pair, whole, on a fresh opening of the device.
+        mark = capture_mark(folder.audio);
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title(1, 100));
-        expect_step(wait_for_sounds(folder, files.size(), 2), 0, ORDER_START[0], c.pause);
+        expect_step(wait_for_sounds(folder, mark, 2), 0, ORDER_START[0], c.pause);
+        EXPECT_EQ(capture_files(folder.audio).size(), files.size() + 1);
         end_wine_session();
     }
 }
@@ -145,19 +148,23 @@ TEST_F(Reading, AutoReadGoesOnByItself)
     press_keys(program.window, {"alt+s", "a"});
     click_read_button(program.window);
 
-    // One press, three steps (and more by now, perhaps).
+    // One press, three steps (and more by now, perhaps), on one opening of the device: it stays
+    // open and idle between the steps.
     int position = 0;
     bool advanced = wait_until([&] { return (position = title_position(program.window)) >= 3; }, 3 * STEP_WAIT);
     ASSERT_TRUE(advanced) << "auto-read stopped at position " << position;
     EXPECT_GE(read_file(folder.program / "yominum.txt"), "003");
     // Between the steps of auto-read the button offers to stop.
     EXPECT_EQ(read_button_text(), "中断");
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 6);
+    ASSERT_GE(sounds.size(), 6u) << describe(sounds);
     int previous = 0;
     for (size_t step = 0; step < 3; step++) {
         SCOPED_TRACE("step " + std::to_string(step + 1));
-        expect_step(wait_for_sounds(folder, step, 2), previous, ORDER_START[step], 0.5);
+        expect_step({sounds[2 * step], sounds[2 * step + 1]}, previous, ORDER_START[step], 0.5);
         previous = ORDER_START[step];
     }
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was closed between the steps";
 }
 
 TEST_F(Reading, RandomReadingReadsTheCardAtTheDrawnPositionAndKeepsTheSavedOne)
@@ -174,7 +181,7 @@ TEST_F(Reading, RandomReadingReadsTheCardAtTheDrawnPositionAndKeepsTheSavedOne)
     ASSERT_TRUE(read) << "no step was read";
     ASSERT_LE(position, 100);
     std::vector<int> order = cards_of_order_file(order_file(ORDER_START));
-    expect_step(wait_for_sounds(folder, 0, 2), 0, order[(size_t)position - 1], 0.5);
+    expect_step(wait_for_sounds(folder, CaptureMark(), 2), 0, order[(size_t)position - 1], 0.5);
     // A random game keeps no position.
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "000");
     EXPECT_EQ(read_button_text(), "詠む");
@@ -206,7 +213,7 @@ TEST_F(Reading, ShuffleStartsANewGame)
     // The new game begins with the prelude and the first card of the new order.
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    expect_step(wait_for_sounds(folder, 0, 2), 0, cards_of_order_file(order)[0], 1.0);
+    expect_step(wait_for_sounds(folder, CaptureMark(), 2), 0, cards_of_order_file(order)[0], 1.0);
 }
 
 TEST_F(Reading, AtTheEndOfTheGameAPressReadsNothing)
@@ -218,12 +225,15 @@ TEST_F(Reading, AtTheEndOfTheGameAPressReadsNothing)
     EXPECT_EQ(window_title(program.window), main_title(0, 1, "む"));
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 1, "む"));
-    expect_step(wait_for_sounds(folder, 0, 2), 0, 87, 1.0);
+    expect_step(wait_for_sounds(folder, CaptureMark(), 2), 0, 87, 1.0);
 
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    // Longer than the start delay and a whole step would take.
+    // Longer than the start delay and a whole step would take. The device stays open and idle
+    // after the step: what a press played would follow in the same file.
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "something was played after the last card";
+    EXPECT_EQ(describe(capture_after(folder.audio, mark).sounds), "silence") << "something was played after the last card";
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was opened again after the last card";
     EXPECT_EQ(window_title(program.window), main_title(1, 1, "む"));
     EXPECT_EQ(read_button_text(), "詠む");
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "001");

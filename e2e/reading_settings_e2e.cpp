@@ -40,14 +40,14 @@ static void expect_timed_pair(const std::vector<Sound>& sounds, int lower, int u
         << "frames between the last sound of the lower verse and the first of the upper verse";
 }
 
-// One press of the read button and the step it reads into the n-th capture.
+// One press of the read button and the step it reads.
 static void read_step(const RunningProgram& program, const TestFolder& folder, int position, int lower, int upper,
                       double pause)
 {
-    size_t n = capture_files(folder.audio).size();
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(position, 100));
-    expect_timed_pair(wait_for_sounds(folder, n, 2), lower, upper, pause);
+    expect_timed_pair(wait_for_sounds(folder, mark, 2), lower, upper, pause);
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT)) << "the step did not end";
 }
 
@@ -98,21 +98,22 @@ TEST_F(ReadingSettings, TryReadsTheCardReadLastWithTheWindowsPauseAndCancelKeeps
 
     // 試す with 0.6 typed: card 5's lower verse, 0.6 s, its upper verse; nothing of the card to come.
     ASSERT_TRUE(type_into_edit(window, texts, PAUSE, "0.6"));
-    size_t n = capture_files(folder.audio).size();
+    CaptureMark mark = capture_mark(folder.audio);
     click_control(window, texts, TRY);
-    expect_timed_pair(wait_for_sounds(folder, n, 2), 5, 5, 0.6);
+    expect_timed_pair(wait_for_sounds(folder, mark, 2), 5, 5, 0.6);
 
     // A second 試す stops the try: with a pause of 3 s, pressed once the lower verse has sounded.
     ASSERT_TRUE(type_into_edit(window, texts, PAUSE, "3.00"));
-    n = capture_files(folder.audio).size();
+    size_t n = capture_files(folder.audio).size();
+    mark = capture_mark(folder.audio);
     click_control(window, texts, TRY);
-    std::vector<Sound> sounds = wait_for_sounds(folder, n, 1);
+    std::vector<Sound> sounds = wait_for_sounds(folder, mark, 1);
     ASSERT_EQ(sounds.size(), 1u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(5));
     click_control(window, texts, TRY);
     // Longer than the rest of the pause and the upper verse.
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    sounds = wait_for_sounds(folder, n, 1);
+    sounds = wait_for_sounds(folder, mark, 1);
     EXPECT_EQ(sounds.size(), 1u) << "the try went on: " << describe(sounds);
     EXPECT_EQ(capture_files(folder.audio).size(), n + 1) << "the second 試す played something";
 

@@ -144,10 +144,11 @@ TEST_F(SetEditor, NewDefaultSetIsSavedShownInTheMenuAndRead)
     // Only the set's cards are read: 1 (あきの) is the first of them in the order, 31 (あさぼらけあ)
     // the next, past the cards between.
     click_read_button(program.window);
-    expect_pair(wait_for_sounds(folder, 0, 2), 0, 1);
+    expect_pair(wait_for_sounds(folder, CaptureMark(), 2), 0, 1);
     expect_title_becomes(program.window, main_title(1, 5, "あきあさ_1"));
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    expect_pair(wait_for_sounds(folder, 1, 2), 1, 31);
+    expect_pair(wait_for_sounds(folder, mark, 2), 1, 31);
     expect_title_becomes(program.window, main_title(2, 5, "あきあさ_1"));
 }
 

@@ -179,19 +179,19 @@ static bool wait_for_position(const std::string& window, int target)
     }
 }
 
-// Stops auto-read as a player does: 中断 pressed once the next step has opened the device, in its
-// lower verse or the pause after it. A press that comes in the upper verse is ignored by the
+// Stops auto-read as a player does: 中断 pressed once the next step sounds, in its lower verse or
+// the pause after it. A press that comes in the upper verse is ignored by the
 // program and the reading goes on; the next step is tried then. The position the reading stopped
 // at, -1 when it did not stop.
 static int stop_auto_read(const Soak& soak)
 {
     const std::string& window = soak.program.window;
     for (int attempt = 0; attempt < 10; attempt++) {
-        // Taken just after the title moved on: the next step opens the device only after the
-        // auto-read wait.
+        // Taken just after the title moved on, at the end of a step: the next one sounds only
+        // after the auto-read wait.
         int at = title_position(window);
-        size_t files = capture_files(soak.folder.audio).size();
-        if (!wait_until([&] { return capture_files(soak.folder.audio).size() > files; }, STEP_WAIT)) break;
+        CaptureMark mark = capture_mark(soak.folder.audio);
+        if (!wait_until([&] { return !capture_after(soak.folder.audio, mark).sounds.empty(); }, STEP_WAIT)) break;
         click_read_button(window);
         bool settled = wait_until([&] { return title_position(window) != at || read_button_text() == "詠む"; }, STEP_WAIT);
         if (settled && title_position(window) == at) return at;
@@ -202,19 +202,17 @@ static int stop_auto_read(const Soak& soak)
     return -1;
 }
 
-// The sounds of every capture file from `first` on.
-static std::vector<std::vector<Sound>> captured_steps(const TestFolder& folder, size_t first)
+// The sounds of the steps after the mark. The device stays open from step to step, and a stop
+// closes it: in each capture file the steps follow one another two sounds each, and a stopped
+// step's lower verse, if any, is the file's last sound.
+static std::vector<std::vector<Sound>> captured_steps(const TestFolder& folder, CaptureMark first)
 {
     std::vector<std::vector<Sound>> steps;
-    std::vector<fs::path> files = capture_files(folder.audio);
-    for (size_t n = first; n < files.size(); n++) {
-        CapturedSound sound;
-        if (!read_capture(files[n], &sound)) {
-            ADD_FAILURE() << files[n] << " is no capture";
-            steps.push_back({});
-        } else {
-            steps.push_back(sounds_in(sound));
-        }
+    std::vector<Sound> sounds = capture_after(folder.audio, first).sounds;
+    for (size_t i = 0; i < sounds.size(); i++) {
+        bool new_step = steps.empty() || steps.back().size() == 2 || steps.back().back().file != sounds[i].file;
+        if (new_step) steps.push_back({});
+        steps.back().push_back(sounds[i]);
     }
     return steps;
 }
@@ -530,7 +528,7 @@ struct GameResult {
 static GameResult play_game(Soak& soak, int game)
 {
     std::vector<int> order = valid_order(soak.folder);
-    size_t first_capture = capture_files(soak.folder.audio).size();
+    CaptureMark first_capture = capture_mark(soak.folder.audio);
     int pauses_before = soak.pauses;
     click_read_button(soak.program.window);
     bool read = true;
@@ -539,8 +537,8 @@ static GameResult play_game(Soak& soak, int game)
         if (!read) break;
     }
     read = read && wait_for_position(soak.program.window, CARDS);
-    // The last step is whole once its capture is.
-    if (read) wait_for_sounds(soak.folder, capture_files(soak.folder.audio).size() - 1, 2);
+    // The last step is whole once silence follows its upper verse.
+    if (read) wait_for_sounds(soak.folder, file_mark(soak.folder.audio, capture_files(soak.folder.audio).size() - 1), 2);
     // Let the auto-read wait after the last card run out.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     GameResult result;

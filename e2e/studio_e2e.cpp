@@ -162,7 +162,7 @@ TEST_F(Studio, AFolderOfWavFilesBecomesAVoiceThatIsCheckedAndRead)
     std::vector<int> order = cards_of_order_file(read_file(folder.program / "yomilist.txt"));
     ASSERT_EQ(order.size(), 100u);
     click_read_button(program.window);
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 2);
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 2);
     // The program's own trimming of the takes (0.1 s before the lower verse's first loud frame,
     // 0.1 s after the upper verse's last) is the reading's; the pause is MA_SIMONOKU, 1 s.
     expect_pair(sounds, 0, order[0], RATE);

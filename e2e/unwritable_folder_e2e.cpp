@@ -71,12 +71,13 @@ TEST_F(ReadOnlyFolder, EverySaveThatFailsSaysSoAndTheFolderStaysAsItWas)
     // Two steps, as from any folder. The position cannot be saved: the first step says so.
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    expect_pair(wait_for_sounds(folder, 0, 2), 0, 5, RATE / 2);
+    expect_pair(wait_for_sounds(folder, CaptureMark(), 2), 0, 5, RATE / 2);
     answer_box("エラー", "エラー:[yominum.txt]を保存できませんでした\r\n読んだ位置は、次に起動したときには続きません。");
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(2, 100));
-    expect_pair(wait_for_sounds(folder, 1, 2), 5, 17, RATE / 2);
+    expect_pair(wait_for_sounds(folder, mark, 2), 5, 17, RATE / 2);
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
     EXPECT_TRUE(message_boxes().empty()) << "the position was reported again";
 
@@ -118,9 +119,10 @@ TEST_F(ReadOnlyFolder, EverySaveThatFailsSaysSoAndTheFolderStaysAsItWas)
 
     // The reading goes on in the order kept, with the choice made though it could not be saved:
     // the prelude's lower verse twice, then card 5.
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, capture_files(folder.audio).size() - 1, 3);
+    std::vector<Sound> sounds = wait_for_sounds(folder, mark, 3);
     ASSERT_EQ(sounds.size(), 3u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(0)) << describe(sounds);
     EXPECT_EQ(sounds[1].verse, lower_verse(0)) << describe(sounds);

@@ -19,10 +19,10 @@ static void answer_unreadable_recording()
     press_keys(box, {"Return"});
 }
 
-// A step whose two verses are heard with the pause between them.
-static void expect_step(const TestFolder& folder, size_t capture, int lower_card, int upper_card)
+// A step whose two verses are heard after the mark with the pause between them.
+static void expect_step(const TestFolder& folder, CaptureMark mark, int lower_card, int upper_card)
 {
-    expect_pair(wait_for_sounds(folder, capture, 2), lower_card, upper_card, RATE / 2);
+    expect_pair(wait_for_sounds(folder, mark, 2), lower_card, upper_card, RATE / 2);
 }
 
 TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceItIsBack)
@@ -41,7 +41,7 @@ TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceI
     // The first step (5 → 17) was prepared at the start; then card 42's upper verse is damaged.
     write_file(upper_42, "OggS, but no stream at all");
     click_read_button(program.window);
-    expect_step(folder, 0, 5, 17);
+    expect_step(folder, CaptureMark(), 5, 17);
     // The end of the step prepares the next one (17 → 42), and cannot read the upper verse.
     answer_unreadable_recording();
     expect_title_becomes(program.window, main_title(2, 100));
@@ -49,9 +49,10 @@ TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceI
 
     // The step tries again, says so again, reads the lower verse alone and stops there, as a
     // stop would: the position stays.
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     answer_unreadable_recording();
-    std::vector<Sound> sounds = wait_for_sounds(folder, 1, 1);
+    std::vector<Sound> sounds = wait_for_sounds(folder, mark, 1);
     ASSERT_EQ(sounds.size(), 1u) << describe(sounds);
     EXPECT_EQ(sounds[0].verse, lower_verse(17));
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
@@ -60,16 +61,18 @@ TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceI
 
     // The recording is back: the step reads it, with the pause exact.
     write_file(upper_42, upper_42_bytes);
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    expect_step(folder, 2, 17, 42);
+    expect_step(folder, mark, 17, 42);
     expect_title_becomes(program.window, main_title(3, 100));
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
 
     // Card 55's lower verse is deleted. The next step (42 → 55) was prepared before: it reads, and
     // its end cannot prepare the one after it (55 → 1).
     fs::remove(lower_55);
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
-    expect_step(folder, 3, 42, 55);
+    expect_step(folder, mark, 42, 55);
     answer_unreadable_recording();
     expect_title_becomes(program.window, main_title(4, 100));
     EXPECT_TRUE(wait_until([] { return read_button_text() == "詠む"; }, STEP_WAIT));
@@ -80,9 +83,10 @@ TEST_F(VoiceFileChanges, AnUnreadableRecordingIsReportedAndTheReadingGoesOnOnceI
     EXPECT_EQ(window_title(program.window), main_title(4, 100));
 
     write_file(lower_55, lower_55_bytes);
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(5, 100));
-    expect_step(folder, capture_files(folder.audio).size() - 1, 55, 1);
+    expect_step(folder, mark, 55, 1);
     EXPECT_TRUE(message_boxes().empty());
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "005");
 }

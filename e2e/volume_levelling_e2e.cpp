@@ -329,17 +329,17 @@ TEST_F(VolumeLevelling, TheLoudAndTheQuietRecordingAreSavedAndReadAtTheLevelOfTh
     // 51, then the untouched lower verse of 51 and upper verse of 52, all now at one level.
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(2, 100));
-    std::vector<Sound> first = wait_for_sounds(folder, 0, 2);
+    CaptureAfter after1 = wait_for_capture(folder, CaptureMark(), 2);
+    const std::vector<Sound>& first = after1.sounds;
     expect_pair(first, 50, 51);
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(3, 100));
-    std::vector<Sound> second = wait_for_sounds(folder, 1, 2);
+    CaptureAfter after2 = wait_for_capture(folder, mark, 2);
+    const std::vector<Sound>& second = after2.sounds;
     expect_pair(second, 51, 52);
-    std::vector<fs::path> captures = capture_files(folder.audio);
-    ASSERT_EQ(captures.size(), 2u);
-    CapturedSound step1, step2;
-    ASSERT_TRUE(read_capture(captures[0], &step1));
-    ASSERT_TRUE(read_capture(captures[1], &step2));
+    EXPECT_EQ(capture_files(folder.audio).size(), 1u) << "the device was closed between the steps";
+    const CapturedSound &step1 = after1.sound, &step2 = after2.sound;
     if (first.size() != 2 || second.size() != 2) return;
     double heard[4] = {captured_loudness(step1, first[0]), captured_loudness(step1, first[1]),
                        captured_loudness(step2, second[0]), captured_loudness(step2, second[1])};
@@ -371,12 +371,10 @@ TEST_F(VolumeLevelling, StoppedAtOnceTheWindowClosesWithNoQuestionAndNothingChan
     // own level (less the 7 dB of the volume file), far below the loud upper verse of 51.
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(2, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 2);
+    CaptureAfter after = wait_for_capture(folder, CaptureMark(), 2);
+    const std::vector<Sound>& sounds = after.sounds;
     expect_pair(sounds, 50, 51);
-    CapturedSound step;
-    std::vector<fs::path> captures = capture_files(folder.audio);
-    ASSERT_FALSE(captures.empty());
-    ASSERT_TRUE(read_capture(captures[0], &step));
+    const CapturedSound& step = after.sound;
     if (sounds.size() != 2) return;
     double difference = captured_loudness(step, sounds[1]) - captured_loudness(step, sounds[0]);
     EXPECT_NEAR(difference, 20 * std::log10(LOUD_AMPLITUDE / QUIET_AMPLITUDE) + 7, 1.0);

@@ -23,14 +23,17 @@ source scripts/program-builds.sh
 build_programs build/bench-program-build.log hinarekota_program_bench -- hinarekota press_reference
 
 # ---- The voice -------------------------------------------------------------------------------
-# Four different clips (a voiced sound with its harmonics, 0.3 s of silence at each end, 4 s in
-# all), copied to the 201 names of a complete voice; the last file written marks it whole.
-voice=$root/build/bench-data/program-voice
+# Three different clips (a voiced sound with its harmonics, 0.3 s of silence at each end, 4 s in
+# all), copied to the 201 names of a complete voice: every lower verse is the same clip, so that
+# the press after a step begins with the very silence the first press's lower verse began with
+# (the measurement takes it off); the upper verses take turns between the other two. The last
+# file written marks the voice whole.
+voice=$root/build/bench-data/program-voice-3
 if [[ ! -f "$voice/@test/bn_100_2.ogg" ]]; then
   echo "== making the voice in $voice (sox, oggenc)"
   rm -rf "$voice"
   mkdir -p "$voice/@test"
-  for v in 0 1 2 3; do
+  for v in 1 2 3; do
     f=$((110 + 20 * v))
     sox -q -n -r 44100 -c 1 -b 16 "$voice/v$v.wav" synth 3.4 sine $f sine $((2 * f)) sine $((3 * f)) \
       tremolo 4 40 vol 0.4 fade 0.05 3.4 0.2 pad 0.3 0.3
@@ -40,7 +43,8 @@ if [[ ! -f "$voice/@test/bn_100_2.ogg" ]]; then
   for card in $(seq 0 100); do
     for half in 1 2; do
       [[ $card == 0 && $half == 1 ]] && continue
-      cp "$voice/v$(((2 * card + half) % 4)).ogg" "$voice/@test/$(printf 'bn_%03d_%d.ogg' "$card" "$half")"
+      clip=2; [[ $half == 1 ]] && clip=$((1 + 2 * (card % 2)))
+      cp "$voice/v$clip.ogg" "$voice/@test/$(printf 'bn_%03d_%d.ogg' "$card" "$half")"
     done
   done
 fi

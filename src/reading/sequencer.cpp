@@ -180,9 +180,9 @@ void press_read()
     }
     // The upper verse is never cut short.
     if (g_playback_state == ReadingKaminoku) return;
-    // Idle (the device was closed when the last step ended), or a preview of an adjustment
-    // window, which ends here.
-    stop_wave_output();
+    // Idle (the device may be open and idle since the last step, and stays so for this one's
+    // verses), or a preview of an adjustment window, which ends here.
+    stop_playback_keeping_idle_device();
     choose_next_position();
     // The end of the game: nothing is read. The button, which the auto-read chain left reading
     // "中断", says "詠む" again.
@@ -307,9 +307,9 @@ void on_wave_done(int header)
     case ReadingKaminoku:
         // A beginner's step goes on with the card's lower verse.
         if (wave_buffers_pending() > 0) break;
-        // The step is complete. The device is closed now, while the players take the card, so
-        // that the next press only has to open it.
-        stop_wave_output();
+        // The step is complete. The device stays open and idle until the next stop: a wireless
+        // speaker keeps its link between the steps.
+        idle_wave_output();
         finish_reading();
         g_playback_state = Idle;
         break;

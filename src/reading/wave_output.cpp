@@ -25,6 +25,8 @@ static uint8_t g_silent_frame[4 * 256];
 // sample width changes, so a press only writes it (a setting changed re-decodes no clip either).
 static std::vector<uint8_t> g_lead_in;
 static int g_lead_in_bits = 0;
+// The format the open device was opened in.
+static PcmFormat g_device_format;
 
 void reset_wave_output()
 {
@@ -91,10 +93,40 @@ static void queue_items(const PcmFormat& format, const WaveItem* items, int coun
     }
 }
 
+// Whether the device is open, idle (every buffer back) and in the format.
+static bool device_idle_in(const PcmFormat& format)
+{
+    return wave_device_is_open() && g_pending == 0 && g_device_format.bits_per_sample == format.bits_per_sample &&
+           g_device_format.sample_rate == format.sample_rate && g_device_format.channels == format.channels;
+}
+
+// Resets and closes the device, if one is open; the notices the reset causes are ignored.
+static void close_device()
+{
+    if (!wave_device_is_open()) return;
+    wave_device_close();
+    g_stale += g_pending.exchange(0);
+}
+
+// Opens the device in the format; false when it cannot be opened.
+static bool open_device(const PcmFormat& format)
+{
+    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels)) return false;
+    g_device_format = format;
+    return true;
+}
+
 void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
 {
-    if (!wave_device_open(format.bits_per_sample, format.sample_rate, format.channels))
-        fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    if (device_idle_in(format)) {
+        // The device left open and idle takes the new buffers as it is: a wireless speaker
+        // keeps its link, and the press spends no time closing and opening it.
+        for (int i = 0; i < count; i++) wave_device_unprepare(items[i].header);
+        wave_device_unprepare(LEAD_IN_HEADER);
+    } else {
+        close_device();
+        if (!open_device(format)) fatal_error("エラー:Waveデバイスを開けません", nullptr);
+    }
     queue_items(format, items, count, lead_in_seconds);
 }
 
@@ -127,15 +159,29 @@ void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_secon
 void stop_wave_output()
 {
     g_playback_state = Idle;
-    if (!wave_device_is_open()) return;
-    wave_device_close();
-    g_stale += g_pending.exchange(0);
+    close_device();
+}
+
+void stop_playback_keeping_idle_device()
+{
+    if (g_playback_state == Idle && g_pending == 0) return;
+    stop_wave_output();
+}
+
+void idle_wave_output()
+{
+    for (int header = 0; header < WAVE_HEADER_COUNT; header++)
+        if (header != CHIME_HEADER) wave_device_unprepare(header);
 }
 
 bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate)
 {
     stop_wave_output();
-    if (!pcm || bytes == 0 || !wave_device_open(16, sample_rate, 1)) return false;
+    PcmFormat format;
+    format.bits_per_sample = 16;
+    format.sample_rate = sample_rate;
+    format.channels = 1;
+    if (!pcm || bytes == 0 || !open_device(format)) return false;
     if (!wave_device_write(CHIME_HEADER, pcm, bytes)) {
         wave_device_close();
         return false;

@@ -21,7 +21,10 @@ struct WaveItem {
     const ClipBuffer* buffer;
     int header;
 };
-// Opens the device in the format and queues the buffers in order, as open_wave_output does.
+// Opens the device in the format and queues the buffers in order, as open_wave_output does. A
+// device already open and idle (every buffer back) in that format is not closed and opened
+// again: it takes the buffers as it is; one open in another format, or still playing, is closed
+// first.
 void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds);
 
 // The frames of silence a lead-in of `seconds` plays at the rate, rounded to the nearest: none
@@ -34,6 +37,12 @@ const double LEAD_IN_MAXIMUM = 2.0;
 // Sets Idle, then resets, unprepares and closes the device if one is open. The notices the reset
 // causes are ignored when they arrive.
 void stop_wave_output();
+// Stops what plays, as stop_wave_output does, but leaves a device that is Idle, open and idle
+// after a completed step as it is, for the next buffers in its format.
+void stop_playback_keeping_idle_device();
+// The playback has ended with its last notice: unprepares the verses' headers and leaves the
+// device open and idle until the next stop_wave_output.
+void idle_wave_output();
 
 // Plays a sound of the program's own alone (the memorisation timer's chime), from its own bytes
 // of 16-bit mono PCM at the rate: the device, stopped first, is opened in that format and given

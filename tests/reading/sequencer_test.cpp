@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +23,14 @@
 #include "platform/menu.h"
 #include "platform/wave_device.h"
 #include "reading/export.h"
+#include "reading/memorisation_timer.h"
+#include "reading/preview.h"
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
+#include "reading/restart_reading.h"
 #include "reading/sequencer.h"
+#include "reading/trial_reading.h"
 #include "reading/wave_output.h"
 #include "settings/adjustments.h"
 #include "support/program_state.h"
@@ -106,15 +111,15 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
         EXPECT_EQ(read_text(g_app_paths.position_path), s.position_file) << where;
         EXPECT_EQ(window_title(), u8(s.title)) << where;
         expect_at_rest(where);
-        // The completed step unprepares both headers and closes the device, so that the next
-        // press only opens it.
-        EXPECT_FALSE(wave_device_is_open()) << where;
-        EXPECT_EQ(headless_wave_closes(), step) << where;
+        // The completed step unprepares both headers and leaves the device open and idle: the
+        // game's steps all play on the device opened once, a wireless speaker's link never
+        // sleeping between them.
+        EXPECT_TRUE(wave_device_is_open()) << where;
+        EXPECT_EQ(headless_wave_opens(), 1) << where;
+        EXPECT_EQ(headless_wave_closes(), 0) << where;
         const std::vector<int>& unprepares = headless_wave_unprepares();
-        ASSERT_GE(unprepares.size(), 2u) << where;
-        EXPECT_EQ(std::vector<int>(unprepares.end() - 2, unprepares.end()),
-                  (std::vector<int>{KAMINOKU_HEADER, SIMONOKU_HEADER}))
-            << where;
+        for (int header : {KAMINOKU_HEADER, SIMONOKU_HEADER})
+            EXPECT_NE(std::find(unprepares.end() - 4, unprepares.end(), header), unprepares.end()) << where;
     }
 
     // The end of the game: the lower verse of the last card is never read.
@@ -126,6 +131,52 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
     EXPECT_EQ(window_title(), u8("ひなれこた ( 3 / 3 ) "));
     expect_at_rest("after the last step");
     EXPECT_TRUE(headless_shown_boxes().empty());
+}
+
+// After a completed step the device stays open and idle. Every other sound (a try, a verse read
+// again, a preview, the memorisation chime) closes it first and opens the device for itself, and
+// ends with its own notices: none waits for a notice of the idle device, and none of the step's
+// notices is taken for its own. A shuffle closes it too.
+TEST(Sequencer, EverySoundButTheNextStepClosesTheIdleDeviceAndEndsWithItsOwnNotices)
+{
+    struct {
+        const char* what;
+        int buffers;  // what it writes; 0: it plays nothing
+        PlaybackState playing;
+    } cases[] = {
+        {"試す", 2, Trying},
+        {"もう一度", 1, ReadingAgain},
+        {"an adjustment window's ♪", 1, PreviewKaminoku},
+        {"the memorisation chime", 1, Chime},
+        {"シャッフル", 0, Idle},
+    };
+    for (auto& c : cases) {
+        start_game("seq-idle-others");
+        g_settings.button_to_read = 0;
+        press_read();
+        play_wave_to_end();
+        ASSERT_EQ(g_reading_position, 1) << c.what;
+        ASSERT_TRUE(wave_device_is_open()) << c.what;
+        size_t before = headless_wave_writes().size();
+
+        std::string what = c.what;
+        if (what == "試す") try_reading_settings(g_settings);
+        else if (what == "もう一度") read_again();
+        else if (what == "an adjustment window's ♪") press_preview(false);
+        else if (what == "シャッフル") restart_reading();
+        else play_chime(memorisation_chime().data(), (uint32_t)memorisation_chime().size(), CHIME_RATE);
+
+        EXPECT_EQ(headless_wave_closes(), 1) << c.what << ": the idle device was not closed first";
+        EXPECT_EQ(headless_wave_opens(), c.buffers > 0 ? 2 : 1) << c.what;
+        EXPECT_EQ(headless_wave_writes().size() - before, (size_t)c.buffers) << c.what;
+        EXPECT_EQ(wave_buffers_pending(), c.buffers) << c.what;
+        EXPECT_EQ(g_playback_state, c.playing) << c.what;
+        // Its own notices end it, and the device is closed at its end.
+        play_wave_to_end();
+        EXPECT_EQ(g_playback_state, Idle) << c.what;
+        EXPECT_EQ(wave_buffers_pending(), 0) << c.what;
+        EXPECT_FALSE(wave_device_is_open()) << c.what;
+    }
 }
 
 // Without a start delay the verses go to the device first; the button's text and the grayed bar
@@ -140,7 +191,8 @@ TEST(Sequencer, APressPutsTheSoundOutBeforeWhatThePlayersSee)
         bool step_before, refuse_writes;
         std::vector<std::string> effects;
     } cases[] = {
-        {"a press after a completed step (its pair prepared)", true, false, started},
+        {"a press after a completed step (its pair prepared, the device open and idle)", true, false,
+         {"menus grayed", "wave write 1", "wave write 0", "text 1101 中断", "menu redraw"}},
         {"the first press (its pair prepared within the press)", false, false, started},
         {"a press whose verses the device refuses: the step ends at once", false, true,
          {"menus grayed", "wave open", "menus enabled", "menu redraw", "wave close", "text 1101 詠む"}},

@@ -155,3 +155,51 @@ TEST(WaveOutput, NoticesOfAStoppedPlaybackAreNotCountedForTheNext)
         EXPECT_EQ(wave_buffers_pending(), 0) << finished_before_stop;
     }
 }
+
+// A device left open and idle takes the next buffers in its format as it is; one in another
+// format, or with a buffer still out, is closed and opened again, and what it still had out is
+// never counted for the new playback.
+TEST(WaveOutput, AnIdleDeviceInTheFormatIsNotOpenedAgain)
+{
+    struct {
+        const char* why;
+        PcmFormat next;
+        int returned;  // buffers of the first playback whose notice came before the second
+        bool stopped;  // stop_wave_output between the two
+        int opens, closes;
+    } cases[] = {
+        {"idle, same format", {16, 44100, 1}, 2, false, 1, 0},
+        {"idle, another rate", {16, 22050, 1}, 2, false, 2, 1},
+        {"idle, another width", {24, 44100, 1}, 2, false, 2, 1},
+        {"idle, another channel count", {16, 44100, 2}, 2, false, 2, 1},
+        {"a buffer still out", {16, 44100, 1}, 1, false, 2, 1},
+        {"stopped in between", {16, 44100, 1}, 2, true, 2, 1},
+    };
+    for (auto& c : cases) {
+        reset_program_state("wave-idle");
+        fill_buffer(g_live_pair.kaminoku, 4, 4, 0, 100);
+        fill_buffer(g_live_pair.simonoku, 4, 4, 0, 200);
+        g_live_pair.device_format = {16, 44100, 1};
+        open_wave_output(Reading);
+        headless_wave_finish(c.returned);
+        EXPECT_EQ(accepted_notices(), c.returned) << c.why;
+        if (c.returned == 2) idle_wave_output();
+        if (c.stopped) stop_wave_output();
+        g_live_pair.device_format = c.next;
+        open_wave_output(Reading);
+        EXPECT_EQ(headless_wave_opens(), c.opens) << c.why;
+        EXPECT_EQ(headless_wave_closes(), c.closes) << c.why;
+        int bits, rate, channels;
+        headless_wave_format(&bits, &rate, &channels);
+        EXPECT_EQ(bits, c.next.bits_per_sample) << c.why;
+        EXPECT_EQ(rate, c.next.sample_rate) << c.why;
+        EXPECT_EQ(channels, c.next.channels) << c.why;
+        ASSERT_EQ(headless_wave_writes().size(), 4u) << c.why;
+        EXPECT_EQ(headless_wave_playing(), (std::vector<int>{SIMONOKU_HEADER, KAMINOKU_HEADER})) << c.why;
+        // Only the second playback's two notices count.
+        EXPECT_EQ(wave_buffers_pending(), 2) << c.why;
+        headless_wave_finish(2);
+        EXPECT_EQ(accepted_notices(), 2) << c.why;
+        EXPECT_EQ(wave_buffers_pending(), 0) << c.why;
+    }
+}
