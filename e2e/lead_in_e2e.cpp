@@ -22,7 +22,7 @@ static std::vector<Sound> first_step(const std::string& name, const std::string&
     if (program.window.empty()) return {};
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    std::vector<Sound> sounds = wait_for_sounds(folder, 0, 2);
+    std::vector<Sound> sounds = wait_for_sounds(folder, CaptureMark(), 2);
     EXPECT_EQ(capture_files(folder.audio).size(), 1u);
     end_wine_session();
     return sounds;

@@ -38,9 +38,10 @@ TEST_F(SameOrder, AfterThreeStepsTheNextPressReadsThePreludeAndTheFirstCardOfThe
     const int previous[] = {0, 5, 17}, next[] = {5, 17, 42};
     for (int step = 0; step < 3; step++) {
         SCOPED_TRACE(step);
+        CaptureMark mark = capture_mark(folder.audio);
         click_read_button(program.window);
         expect_title_becomes(program.window, main_title(step + 1, 100));
-        expect_pair(wait_for_sounds(folder, (size_t)step, 2), previous[step], next[step], pause);
+        expect_pair(wait_for_sounds(folder, mark, 2), previous[step], next[step], pause);
     }
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "003");
 
@@ -58,11 +59,13 @@ TEST_F(SameOrder, AfterThreeStepsTheNextPressReadsThePreludeAndTheFirstCardOfThe
     EXPECT_EQ(read_file(folder.program / "yomilist.txt"), order);
 
     // The prelude's lower verse, the pause, the first card; then the second, as the first time.
+    CaptureMark mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(1, 100));
-    expect_pair(wait_for_sounds(folder, 3, 2), 0, 5, pause);
+    expect_pair(wait_for_sounds(folder, mark, 2), 0, 5, pause);
+    mark = capture_mark(folder.audio);
     click_read_button(program.window);
     expect_title_becomes(program.window, main_title(2, 100));
-    expect_pair(wait_for_sounds(folder, 4, 2), 5, 17, pause);
+    expect_pair(wait_for_sounds(folder, mark, 2), 5, 17, pause);
     EXPECT_EQ(read_file(folder.program / "yominum.txt"), "002");
 }

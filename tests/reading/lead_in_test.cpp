@@ -166,7 +166,9 @@ TEST(LeadIn, ItsNoticeEndsNothing)
         play_wave_to_end();
         EXPECT_EQ(g_playback_state, Idle);
         EXPECT_EQ(g_reading_position, 2);
-        EXPECT_FALSE(wave_device_is_open());
+        // Open and idle for the next step, as after a step without the lead-in.
+        EXPECT_TRUE(wave_device_is_open());
+        EXPECT_EQ(wave_buffers_pending(), 0);
     }
     // A press while the lead-in plays stops the step, as during its lower verse.
     game_at(1, 0.25, false);

@@ -119,7 +119,8 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
         EXPECT_EQ(headless_wave_closes(), 0) << where;
         const std::vector<int>& unprepares = headless_wave_unprepares();
         for (int header : {KAMINOKU_HEADER, SIMONOKU_HEADER})
-            EXPECT_NE(std::find(unprepares.end() - 4, unprepares.end(), header), unprepares.end()) << where;
+            EXPECT_NE(std::find(unprepares.end() - (WAVE_HEADER_COUNT - 1), unprepares.end(), header), unprepares.end())
+                << where;
     }
 
     // The end of the game: the lower verse of the last card is never read.
