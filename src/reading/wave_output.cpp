@@ -7,7 +7,9 @@
 #include "audio/pcm.h"
 #include "base/fatal_error.h"
 #include "platform/wave_device.h"
+#include "platform/window.h"
 #include "reading/reading_clips.h"
+#include "reading/sequencer.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that
 // are still to come from playbacks already stopped. A reset returns every written buffer, each
@@ -20,19 +22,59 @@ static std::atomic<int> g_stale;
 static uint8_t g_silent_frame[4 * 256];
 // The format the open device was opened in.
 static PcmFormat g_device_format;
+// The last write was refused: the device is taken as gone.
+static bool g_refused;
+
+// The watch on a device that stops answering (a headset unplugged, a sound server gone): the
+// milliseconds each buffer on the device plays for, oldest first. The watch runs on the main
+// window's timer while anything is pending; every notice starts it again for what is left
+// (starting a running timer replaces it, and a stop kills it, so no expiry outlives its arming).
+static uint32_t g_pending_ms[WAVE_HEADER_COUNT];
 
 void reset_wave_output()
 {
     g_pending = 0;
     g_stale = 0;
+    g_refused = false;
 }
 
-// Writes the buffers to the open device in order (see queue_buffers).
-static void queue_items(const PcmFormat& format, const WaveItem* items, int count)
+// How long the bytes play in the format, in milliseconds (rounded up).
+static uint32_t play_ms(const PcmFormat& format, uint32_t bytes)
+{
+    const uint64_t frame = (uint64_t)frame_size(format.bits_per_sample, format.channels);
+    const uint64_t per_second = frame * (uint64_t)(format.sample_rate > 0 ? format.sample_rate : 1);
+    if (per_second == 0) return 0;
+    return (uint32_t)(((uint64_t)bytes * 1000 + per_second - 1) / per_second);
+}
+
+// Arms the watch for everything still on the device, or stops it when nothing is.
+static void arm_watch()
+{
+    const int pending = g_pending;
+    if (pending <= 0) {
+        kill_timer(TIMER_WAVE_WATCH);
+        return;
+    }
+    uint32_t total = WAVE_WATCH_MARGIN_MS;
+    for (int i = 0; i < pending && i < WAVE_HEADER_COUNT; i++) total += g_pending_ms[i];
+    start_timer(TIMER_WAVE_WATCH, total);
+}
+
+// A buffer of `ms` went out to the device: it is pending until its notice comes.
+static void note_written(uint32_t ms)
+{
+    const int at = g_pending;
+    if (at < WAVE_HEADER_COUNT) g_pending_ms[at] = ms;
+    g_pending++;
+}
+
+// Writes the buffers to the open device in order, stopping at the first absent one; false when
+// the device refused one.
+static bool queue_each(const PcmFormat& format, const WaveItem* items, int count)
 {
     for (int i = 0; i < count; i++) {
         const ClipBuffer& buffer = *items[i].buffer;
-        if (!buffer.data) return;
+        if (!buffer.data) return true;
         const uint8_t* data = buffer.data;
         int32_t length = buffer.length > 0 ? buffer.length : 0;
         // An offset beyond the end (a clip without a loud frame) plays the whole buffer.
@@ -45,16 +87,27 @@ static void queue_items(const PcmFormat& format, const WaveItem* items, int coun
         // its notice must still come in its place in the sequence.
         if (length <= 0) {
             int32_t frame = frame_size(format.bits_per_sample, format.channels);
-            if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
+            if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return true;
             fill_silence(g_silent_frame, (size_t)frame, format.bits_per_sample);
             data = g_silent_frame;
             length = frame;
         }
         // A refused buffer never comes back with a notice: the later ones are not queued
-        // either, and the sequencer sees that nothing more is pending.
-        if (!wave_device_write(items[i].header, data, (uint32_t)length)) return;
-        g_pending++;
+        // either, and the device is taken as gone.
+        if (!wave_device_write(items[i].header, data, (uint32_t)length)) return false;
+        note_written(play_ms(format, (uint32_t)length));
     }
+    return true;
+}
+
+// Writes the buffers to the open device in order (see queue_buffers); false when the device
+// refused one.
+static bool queue_items(const PcmFormat& format, const WaveItem* items, int count)
+{
+    const bool written = queue_each(format, items, count);
+    g_refused = !written;
+    arm_watch();
+    return written;
 }
 
 // Whether the device is open, idle (every buffer back) and in the format.
@@ -70,6 +123,7 @@ static void close_device()
     if (!wave_device_is_open()) return;
     wave_device_close();
     g_stale += g_pending.exchange(0);
+    kill_timer(TIMER_WAVE_WATCH);
 }
 
 // Opens the device in the format; false when it cannot be opened.
@@ -80,7 +134,7 @@ static bool open_device(const PcmFormat& format)
     return true;
 }
 
-void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
+bool open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
 {
     if (device_idle_in(format)) {
         // The device left open and idle takes the new buffers as it is: a wireless speaker
@@ -90,7 +144,7 @@ void open_wave_items(const PcmFormat& format, const WaveItem* items, int count)
         close_device();
         if (!open_device(format)) fatal_error("エラー:Waveデバイスを開けません", nullptr);
     }
-    queue_items(format, items, count);
+    return queue_items(format, items, count);
 }
 
 // The buffers of the pair a mode plays, in order, with their headers; their count.
@@ -105,13 +159,13 @@ static int mode_items(const ClipPair& pair, PlaybackMode mode, WaveItem (&items)
     return mode == SimonokuOnly ? 1 : 2;
 }
 
-void open_wave_output(const ClipPair& pair, PlaybackMode mode)
+bool open_wave_output(const ClipPair& pair, PlaybackMode mode)
 {
     WaveItem items[2];
-    open_wave_items(pair.device_format, items, mode_items(pair, mode, items));
+    return open_wave_items(pair.device_format, items, mode_items(pair, mode, items));
 }
 
-void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode); }
+bool open_wave_output(PlaybackMode mode) { return open_wave_output(g_live_pair, mode); }
 
 void queue_buffers(const ClipPair& pair, PlaybackMode mode)
 {
@@ -149,7 +203,8 @@ bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate)
         wave_device_close();
         return false;
     }
-    g_pending++;
+    note_written(play_ms(format, bytes));
+    arm_watch();
     g_playback_state = Chime;
     return true;
 }
@@ -161,8 +216,15 @@ bool accept_wave_notice(int)
         return false;
     }
     if (g_pending <= 0) return false;
+    // The oldest buffer is back: the watch waits for the rest.
+    for (int i = 1; i < WAVE_HEADER_COUNT; i++) g_pending_ms[i - 1] = g_pending_ms[i];
     g_pending--;
+    arm_watch();
     return true;
 }
+
+bool wave_output_overdue() { return g_pending > 0; }
+
+bool wave_output_refused() { return g_refused; }
 
 int wave_buffers_pending() { return g_pending; }
