@@ -15,6 +15,7 @@
 #include "cards/reading_order.h"
 #include "platform/files.h"
 #include "platform/headless/menu.h"
+#include "platform/menu.h"
 #include "platform/headless/message_box.h"
 #include "platform/headless/wave_device.h"
 #include "platform/headless/window.h"
@@ -88,41 +89,56 @@ TEST(LostDevice, EveryPlaybackEndsAsAStopWhenItsNoticesStopComing)
         const char* name;
         std::function<void()> bring;
         PlaybackState state;
-        const char* box;  // the one message; null: none
-        bool step;        // a step of the game: the position stays and the next press reads it again
+        const char* box;     // the one message; null: none
+        size_t step_writes;  // a step of the game, of so many buffers: the position stays and the
+                             // next press reads it again; 0: no step
     } cases[] = {
-        {"a step's lower verse", [] { press_read(); }, ReadingSimonoku, STEP_BOX, true},
+        {"a step's lower verse", [] { press_read(); }, ReadingSimonoku, STEP_BOX, 2},
         {"a step's upper verse (the lower verse came back, the upper never does)",
          [] {
              press_read();
              finish_wave_buffer();
          },
-         ReadingKaminoku, STEP_BOX, true},
+         ReadingKaminoku, STEP_BOX, 2},
         {"the second step, on the device left open and idle by the first",
          [] {
              press_read();
              play_wave_to_end();
              press_read();
          },
-         ReadingSimonoku, STEP_BOX, true},
+         ReadingSimonoku, STEP_BOX, 2},
+        {"a step of the auto-read chain: the chain ends, no wait starts",
+         [] {
+             set_menu_check(COMMAND_AUTO_READ, true);
+             press_read();
+         },
+         ReadingSimonoku, STEP_BOX, 2},
+        {"a beginner's step (the upper verse, the silence, its own lower verse)",
+         [] {
+             press_read();
+             play_wave_to_end();
+             g_settings.beginner_reading = 1;
+             press_read();
+         },
+         ReadingKaminoku, STEP_BOX, 3},
         {"a preview of an adjustment window",
          [] {
              g_reading_position = 1;
              choose_next_position();
              press_preview(false);
          },
-         PreviewKaminoku, SHORT_BOX, false},
-        {"試す of the reading settings", [] { try_reading_settings(g_settings); }, Trying, SHORT_BOX, false},
+         PreviewKaminoku, SHORT_BOX, 0},
+        {"試す of the reading settings", [] { try_reading_settings(g_settings); }, Trying, SHORT_BOX, 0},
         {"もう一度",
          [] {
              press_read();
              play_wave_to_end();
              read_again();
          },
-         ReadingAgain, SHORT_BOX, false},
-        {"the studio's 試聴", [] { play_studio_take(studio_take(), SIMONOKU); }, StudioTake, SHORT_BOX, false},
+         ReadingAgain, SHORT_BOX, 0},
+        {"the studio's 試聴", [] { play_studio_take(studio_take(), SIMONOKU); }, StudioTake, SHORT_BOX, 0},
         {"the memorisation timer's chime", [] { play_chime(chime.data(), uint32_t(chime.size()), 22050); }, Chime,
-         nullptr, false},
+         nullptr, 0},
     };
     for (auto& c : cases) {
         start_game("lost-device");
@@ -156,20 +172,20 @@ TEST(LostDevice, EveryPlaybackEndsAsAStopWhenItsNoticesStopComing)
         EXPECT_EQ(file_exists(g_app_paths.position_path), saved) << c.name;
         if (saved) EXPECT_EQ(read_text(g_app_paths.position_path), saved_text) << c.name;
         EXPECT_EQ(window_title(), title) << c.name;
-        EXPECT_EQ(button(), c.step ? u8("詠む") : button_before) << c.name;
+        EXPECT_EQ(button(), c.step_writes ? u8("詠む") : button_before) << c.name;
         EXPECT_TRUE(headless_menu_bar_enabled()) << c.name;
         EXPECT_FALSE(headless_timer_running(TIMER_START_DELAY)) << c.name;
         EXPECT_FALSE(headless_timer_running(TIMER_AUTO_READ)) << c.name;
-        if (!c.step) continue;
+        if (!c.step_writes) continue;
 
         // The next press opens the device afresh and reads the same pair from its lower verse,
         // with the same pause, and the step completes as any other.
         const size_t before = headless_wave_writes().size();
         press_read();
         EXPECT_EQ(headless_wave_opens(), opens + 1) << c.name;
-        ASSERT_EQ(headless_wave_writes().size(), before + 2) << c.name;
-        size_t first = writes.size() - 2;
-        for (size_t i = 0; i < 2; i++) {
+        ASSERT_EQ(headless_wave_writes().size(), before + c.step_writes) << c.name;
+        size_t first = writes.size() - c.step_writes;
+        for (size_t i = 0; i < c.step_writes; i++) {
             EXPECT_EQ(headless_wave_writes()[before + i].header, writes[first + i].header) << c.name << " " << i;
             EXPECT_EQ(headless_wave_writes()[before + i].bytes, writes[first + i].bytes) << c.name << " " << i;
         }
