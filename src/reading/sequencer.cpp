@@ -88,7 +88,7 @@ static void play_step()
         wave_device_lost();
         return;
     }
-    // Nothing went out (no lower verse, or the device refused it): no notice will ever come.
+    // Nothing went out (no lower verse): no notice will ever come.
     if (wave_buffers_pending() == 0) stop_step();
 }
 

@@ -22,8 +22,6 @@ static std::atomic<int> g_stale;
 static uint8_t g_silent_frame[4 * 256];
 // The format the open device was opened in.
 static PcmFormat g_device_format;
-// The last write was refused: the device is taken as gone.
-static bool g_refused;
 
 // The watch on a device that stops answering (a headset unplugged, a sound server gone): the
 // milliseconds each buffer on the device plays for, oldest first. The watch runs on the main
@@ -35,7 +33,6 @@ void reset_wave_output()
 {
     g_pending = 0;
     g_stale = 0;
-    g_refused = false;
 }
 
 // How long the bytes play in the format, in milliseconds (rounded up).
@@ -105,7 +102,6 @@ static bool queue_each(const PcmFormat& format, const WaveItem* items, int count
 static bool queue_items(const PcmFormat& format, const WaveItem* items, int count)
 {
     const bool written = queue_each(format, items, count);
-    g_refused = !written;
     arm_watch();
     return written;
 }
@@ -224,7 +220,5 @@ bool accept_wave_notice(int)
 }
 
 bool wave_output_overdue() { return g_pending > 0; }
-
-bool wave_output_refused() { return g_refused; }
 
 int wave_buffers_pending() { return g_pending; }

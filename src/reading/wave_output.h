@@ -8,7 +8,7 @@
 // Opens the device in the device format of the pair and queues its buffers of the mode (the
 // caller has stopped the output and set the state the notices will meet). A device that cannot
 // be opened is a fatal error. The pair must stay as it is until the playback is stopped. false
-// when the device refused a buffer (it is taken as gone: see wave_output_refused).
+// when the device refused a buffer (it is taken as gone: see wave_device_lost).
 bool open_wave_output(const ClipPair& pair, PlaybackMode mode);
 // The same with the reading's own clips.
 bool open_wave_output(PlaybackMode mode);
@@ -57,8 +57,6 @@ enum { WAVE_WATCH_MARGIN_MS = 3000 };
 // At the watch's expiry: true when buffers are still on the device past their time (the device
 // has stopped answering); false when nothing is pending.
 bool wave_output_overdue();
-// Whether the device refused the last buffer written to it (the last open or queue).
-bool wave_output_refused();
 
 // Start-up state (tests).
 void reset_wave_output();
