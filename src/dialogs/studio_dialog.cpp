@@ -15,6 +15,7 @@
 #include "cards/poem_table.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/window_host.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/folder_browser.h"
 #include "platform/message_box.h"
@@ -45,10 +46,16 @@ struct Studio {
     StudioMode mode = STUDIO_IDLE;
     std::vector<int16_t> take;    // the take being recorded or reviewed
     size_t shown_frames = 0;      // frames of the take the meter has shown
+    uint32_t heard_tick = 0;      // the tick count when the input last gave samples
     bool clipped = false;
     bool active_changed = false;  // a recording of the active voice was written
 };
 static Studio g_studio;
+
+// A working input gives samples every tenth of a second; one that has given none for this long
+// has stopped.
+static const uint32_t INPUT_SILENT_MS = 2000;
+static const char INPUT_STOPPED_TEXT[] = "録音の機器が止まったので、録音を止めました。";
 
 // The import's worker (its count is the files done) and its outcome, written by the worker before
 // it finishes, read after that is seen.
@@ -290,6 +297,7 @@ static void start_take(WindowHandle dialog)
     // The room of a whole minute at once: the timer appends to it twenty times a second.
     g_studio.take.reserve(take_max_frames(g_studio.format) * size_t(g_studio.format.channels));
     g_studio.shown_frames = 0;
+    g_studio.heard_tick = tick_count();
     g_studio.clipped = false;
     g_studio.mode = STUDIO_RECORDING;
     show_take(dialog);
@@ -325,13 +333,21 @@ void studio_dialog_tick(WindowHandle dialog)
 {
     if (g_studio.mode != STUDIO_RECORDING) return;
     if (!wave_input_take(&g_studio.take)) {
-        stop_take(dialog, "録音の機器が止まったので、録音を止めました。");
+        stop_take(dialog, INPUT_STOPPED_TEXT);
         return;
     }
     const size_t from = g_studio.shown_frames * size_t(g_studio.format.channels);
     const int16_t* fresh = g_studio.take.data() + from;
     const size_t count = g_studio.take.size() - from;
+    // A device that gives nothing for longer than it holds (unplugged, its sound server gone)
+    // has stopped without saying so.
+    const uint32_t now = tick_count();
+    if (count == 0 && now - g_studio.heard_tick > INPUT_SILENT_MS) {
+        stop_take(dialog, INPUT_STOPPED_TEXT);
+        return;
+    }
     if (count > 0) {
+        g_studio.heard_tick = now;
         g_studio.clipped = g_studio.clipped || take_clipped(fresh, count);
         show_level(dialog, peak_dbfs(fresh, count));
         g_studio.shown_frames = g_studio.take.size() / size_t(g_studio.format.channels);

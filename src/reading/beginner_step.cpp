@@ -49,7 +49,7 @@ static int64_t gap_bytes(const ClipBuffer& upper, const ClipBuffer& lower, const
     return gap > 0 ? gap : 0;
 }
 
-void play_beginner_step(int32_t reading_position)
+bool play_beginner_step(int32_t reading_position)
 {
     const PcmFormat& format = g_live_pair.device_format;
     g_gap.assign((size_t)gap_bytes(g_live_pair.kaminoku, g_beginner_pair.simonoku, format), 0);
@@ -64,5 +64,5 @@ void play_beginner_step(int32_t reading_position)
     if (g_gap_buffer.data) items[count++] = {&g_gap_buffer, BEGINNER_GAP_HEADER};
     items[count++] = {&g_beginner_pair.simonoku, BEGINNER_LOWER_HEADER};
     g_playback_state = reading_position == 0 ? ReadingSimonoku : ReadingKaminoku;
-    open_wave_items(format, items, count, g_settings.lead_in_silence);
+    return open_wave_items(format, items, count, g_settings.lead_in_silence);
 }

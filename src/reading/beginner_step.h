@@ -21,5 +21,5 @@ uint32_t prepare_beginner_step(int32_t reading_position, int32_t next_position);
 // Plays the prepared step: the prelude's lower verse and the pause (at the start only), the next
 // card's upper verse, exactly MA_SIMONOKU of silence from its last loud frame to the first loud
 // frame of its lower verse, and that lower verse. The state becomes ReadingSimonoku while the
-// prelude plays, else ReadingKaminoku.
-void play_beginner_step(int32_t reading_position);
+// prelude plays, else ReadingKaminoku. false when the device refused a buffer.
+bool play_beginner_step(int32_t reading_position);

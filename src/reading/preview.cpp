@@ -16,7 +16,11 @@ void press_preview(bool simonoku)
     if (before == (simonoku ? PreviewSimonoku : PreviewKaminoku)) return;
     prepare_pair(g_reading_position, g_next_position);
     g_playback_state = simonoku ? PreviewSimonoku : PreviewKaminoku;
-    open_wave_output(simonoku ? SimonokuOnly : KaminokuOnly);
+    // A device that refused the verse has gone.
+    if (!open_wave_output(simonoku ? SimonokuOnly : KaminokuOnly)) {
+        wave_device_lost();
+        return;
+    }
     // A verse without a recording plays nothing, and no notice will end the preview.
     if (wave_buffers_pending() == 0) stop_wave_output();
 }

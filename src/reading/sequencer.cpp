@@ -10,6 +10,7 @@
 #include "cards/reading_order.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
+#include "platform/message_box.h"
 #include "platform/wave_device.h"
 #include "platform/window.h"
 #include "reading/beginner_step.h"
@@ -81,11 +82,13 @@ static void show_step_started()
 // beginner's step: a card whole).
 static void play_step()
 {
-    if (beginner_reading())
-        play_beginner_step(g_reading_position);
-    else
-        open_wave_output(Reading);
-    // Nothing went out (no lower verse, or the device refused it): no notice will ever come.
+    bool written = beginner_reading() ? play_beginner_step(g_reading_position) : open_wave_output(Reading);
+    // The device refused a verse: it has gone, and the step ends as its stop would.
+    if (!written) {
+        wave_device_lost();
+        return;
+    }
+    // Nothing went out (no lower verse): no notice will ever come.
     if (wave_buffers_pending() == 0) stop_step();
 }
 
@@ -256,6 +259,9 @@ void on_timer(int id)
         press_read();
     } else if (id == TIMER_MEMORISATION) {
         memorisation_timer_tick();
+    } else if (id == TIMER_WAVE_WATCH) {
+        kill_timer(TIMER_WAVE_WATCH);
+        if (wave_output_overdue()) wave_device_lost();
     } else if (id == TIMER_START_DELAY) {
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.
@@ -327,5 +333,46 @@ void on_wave_done(int header)
     case Idle:
     case Chime:
         break;
+    }
+}
+
+// What the player is told when the sound stops in a step, and in a preview, a try, もう一度 or
+// the studio's 試聴.
+static const char STEP_SOUND_STOPPED[] =
+    "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。";
+static const char SOUND_STOPPED[] = "音が止まりました。音の出る機器を確かめてください。";
+
+void wave_device_lost()
+{
+    const PlaybackState state = g_playback_state;
+    // The watch ends first: the box's own message loop must not see the same loss again.
+    kill_timer(TIMER_WAVE_WATCH);
+    switch (state) {
+    case Idle:
+        // Nothing of ours was playing (the notices of a stopped playback are not waited for).
+        return;
+    case Chime:
+        // The chime is not worth a box: the memorisation time goes on without it.
+        stop_wave_output();
+        memorisation_chime_over();
+        prepare_changes_left();
+        return;
+    case ReadingSimonoku:
+    case ReadingKaminoku:
+        // The step ends as "中断" would end it: its position stays, so the next press reads the
+        // same pair again, on a device opened afresh.
+        kill_timer(TIMER_START_DELAY);
+        stop_step();
+        message_box(main_window(), STEP_SOUND_STOPPED, "エラー", BOX_OK | BOX_ICON_WARNING);
+        return;
+    case PreviewKaminoku:
+    case PreviewSimonoku:
+    case Trying:
+    case ReadingAgain:
+    case StudioTake:
+        stop_wave_output();
+        prepare_changes_left();
+        message_box(main_window(), SOUND_STOPPED, "エラー", BOX_OK | BOX_ICON_WARNING);
+        return;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2, TIMER_MEMORISATION = 3 };
+// The main window's timers: the auto-read wait, the start delay, the memorisation time, and the
+// watch on the wave device (see wave_output.h).
+enum { TIMER_AUTO_READ = 1, TIMER_START_DELAY = 2, TIMER_MEMORISATION = 3, TIMER_WAVE_WATCH = 4 };
 
 // One step: the lower verse of the card read last, the pause, the upper verse of the next.
 // Stops a step whose lower verse is being prepared or played; ignored during the upper verse.
@@ -47,3 +49,8 @@ void reset_sequencer();
 void on_timer(int id);
 // The wave device finished (or returned) a buffer.
 void on_wave_done(int header);
+// The wave device has stopped answering (a notice overdue, or a buffer refused): whatever played
+// ends as a stop, the device is closed without waiting for it, and the player is told once. A
+// step keeps its position (the next press reads it again from its lower verse, on a device
+// opened afresh); the chime ends quietly.
+void wave_device_lost();

@@ -33,7 +33,11 @@ static bool prepare_trial_clip(const Settings& settings, int32_t position, ClipH
 static void play_trial(PlaybackState state, PlaybackMode mode, double lead_in_seconds, ClipPair& pair = g_trial_pair)
 {
     g_playback_state = state;
-    open_wave_output(pair, mode, lead_in_seconds);
+    // A device that refused the verse has gone.
+    if (!open_wave_output(pair, mode, lead_in_seconds)) {
+        wave_device_lost();
+        return;
+    }
     if (wave_buffers_pending() == 0) stop_wave_output();
 }
 

@@ -10,7 +10,9 @@
 #include "base/fatal_error.h"
 #include "base/settings.h"
 #include "platform/wave_device.h"
+#include "platform/window.h"
 #include "reading/reading_clips.h"
+#include "reading/sequencer.h"
 
 // Buffers of the current playback on the device whose notice has not come yet, and notices that
 // are still to come from playbacks already stopped. A reset returns every written buffer, each
@@ -28,10 +30,46 @@ static int g_lead_in_bits = 0;
 // The format the open device was opened in.
 static PcmFormat g_device_format;
 
+// The watch on a device that stops answering (a headset unplugged, a sound server gone): the
+// milliseconds each buffer on the device plays for, oldest first. The watch runs on the main
+// window's timer while anything is pending; every notice starts it again for what is left
+// (starting a running timer replaces it, and a stop kills it, so no expiry outlives its arming).
+static uint32_t g_pending_ms[WAVE_HEADER_COUNT];
+
 void reset_wave_output()
 {
     g_pending = 0;
     g_stale = 0;
+}
+
+// How long the bytes play in the format, in milliseconds (rounded up).
+static uint32_t play_ms(const PcmFormat& format, uint32_t bytes)
+{
+    const uint64_t frame = (uint64_t)frame_size(format.bits_per_sample, format.channels);
+    const uint64_t per_second = frame * (uint64_t)(format.sample_rate > 0 ? format.sample_rate : 1);
+    if (per_second == 0) return 0;
+    return (uint32_t)(((uint64_t)bytes * 1000 + per_second - 1) / per_second);
+}
+
+// Arms the watch for everything still on the device, or stops it when nothing is.
+static void arm_watch()
+{
+    const int pending = g_pending;
+    if (pending <= 0) {
+        kill_timer(TIMER_WAVE_WATCH);
+        return;
+    }
+    uint32_t total = WAVE_WATCH_MARGIN_MS;
+    for (int i = 0; i < pending && i < WAVE_HEADER_COUNT; i++) total += g_pending_ms[i];
+    start_timer(TIMER_WAVE_WATCH, total);
+}
+
+// A buffer of `ms` went out to the device: it is pending until its notice comes.
+static void note_written(uint32_t ms)
+{
+    const int at = g_pending;
+    if (at < WAVE_HEADER_COUNT) g_pending_ms[at] = ms;
+    g_pending++;
 }
 
 int64_t lead_in_frames(double seconds, int sample_rate)
@@ -56,19 +94,17 @@ static bool queue_lead_in(const PcmFormat& format, double seconds)
         g_lead_in_bits = format.bits_per_sample;
     }
     if (!wave_device_write(LEAD_IN_HEADER, g_lead_in.data(), (uint32_t)bytes)) return false;
-    g_pending++;
+    note_written(play_ms(format, (uint32_t)bytes));
     return true;
 }
 
-// Writes the buffers to the open device in order behind the lead-in (see queue_buffers).
-static void queue_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
+// Writes the buffers to the open device in order, stopping at the first absent one; false when
+// the device refused one.
+static bool queue_each(const PcmFormat& format, const WaveItem* items, int count)
 {
-    // Without a first verse nothing plays, and no silence goes out in front of nothing.
-    if (count <= 0 || !items[0].buffer->data) return;
-    if (!queue_lead_in(format, lead_in_seconds)) return;
     for (int i = 0; i < count; i++) {
         const ClipBuffer& buffer = *items[i].buffer;
-        if (!buffer.data) return;
+        if (!buffer.data) return true;
         const uint8_t* data = buffer.data;
         int32_t length = buffer.length > 0 ? buffer.length : 0;
         // An offset beyond the end (a clip without a loud frame) plays the whole buffer.
@@ -81,16 +117,28 @@ static void queue_items(const PcmFormat& format, const WaveItem* items, int coun
         // its notice must still come in its place in the sequence.
         if (length <= 0) {
             int32_t frame = frame_size(format.bits_per_sample, format.channels);
-            if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return;
+            if (frame <= 0 || frame > (int32_t)sizeof g_silent_frame) return true;
             fill_silence(g_silent_frame, (size_t)frame, format.bits_per_sample);
             data = g_silent_frame;
             length = frame;
         }
         // A refused buffer never comes back with a notice: the later ones are not queued
-        // either, and the sequencer sees that nothing more is pending.
-        if (!wave_device_write(items[i].header, data, (uint32_t)length)) return;
-        g_pending++;
+        // either, and the device is taken as gone.
+        if (!wave_device_write(items[i].header, data, (uint32_t)length)) return false;
+        note_written(play_ms(format, (uint32_t)length));
     }
+    return true;
+}
+
+// Writes the buffers to the open device in order behind the lead-in (see queue_buffers); false
+// when the device refused one.
+static bool queue_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
+{
+    // Without a first verse nothing plays, and no silence goes out in front of nothing.
+    if (count <= 0 || !items[0].buffer->data) return true;
+    const bool written = queue_lead_in(format, lead_in_seconds) && queue_each(format, items, count);
+    arm_watch();
+    return written;
 }
 
 // Whether the device is open, idle (every buffer back) and in the format.
@@ -106,6 +154,7 @@ static void close_device()
     if (!wave_device_is_open()) return;
     wave_device_close();
     g_stale += g_pending.exchange(0);
+    kill_timer(TIMER_WAVE_WATCH);
 }
 
 // Opens the device in the format; false when it cannot be opened.
@@ -116,7 +165,7 @@ static bool open_device(const PcmFormat& format)
     return true;
 }
 
-void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
+bool open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
 {
     if (device_idle_in(format)) {
         // The device left open and idle takes the new buffers as it is: a wireless speaker
@@ -127,7 +176,7 @@ void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, 
         close_device();
         if (!open_device(format)) fatal_error("エラー:Waveデバイスを開けません", nullptr);
     }
-    queue_items(format, items, count, lead_in_seconds);
+    return queue_items(format, items, count, lead_in_seconds);
 }
 
 // The buffers of the pair a mode plays, in order, with their headers; their count.
@@ -142,13 +191,13 @@ static int mode_items(const ClipPair& pair, PlaybackMode mode, WaveItem (&items)
     return mode == SimonokuOnly ? 1 : 2;
 }
 
-void open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
+bool open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
 {
     WaveItem items[2];
-    open_wave_items(pair.device_format, items, mode_items(pair, mode, items), lead_in_seconds);
+    return open_wave_items(pair.device_format, items, mode_items(pair, mode, items), lead_in_seconds);
 }
 
-void open_wave_output(PlaybackMode mode) { open_wave_output(g_live_pair, mode, g_settings.lead_in_silence); }
+bool open_wave_output(PlaybackMode mode) { return open_wave_output(g_live_pair, mode, g_settings.lead_in_silence); }
 
 void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
 {
@@ -186,7 +235,8 @@ bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate)
         wave_device_close();
         return false;
     }
-    g_pending++;
+    note_written(play_ms(format, bytes));
+    arm_watch();
     g_playback_state = Chime;
     return true;
 }
@@ -198,8 +248,13 @@ bool accept_wave_notice(int)
         return false;
     }
     if (g_pending <= 0) return false;
+    // The oldest buffer is back: the watch waits for the rest.
+    for (int i = 1; i < WAVE_HEADER_COUNT; i++) g_pending_ms[i - 1] = g_pending_ms[i];
     g_pending--;
+    arm_watch();
     return true;
 }
+
+bool wave_output_overdue() { return g_pending > 0; }
 
 int wave_buffers_pending() { return g_pending; }

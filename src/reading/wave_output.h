@@ -8,10 +8,11 @@
 // Opens the device in the device format of the pair and queues its buffers of the mode (the
 // caller has stopped the output and set the state the notices will meet), behind a lead-in of
 // lead_in_seconds of silence (lead_in_frames). A device that cannot be opened is a fatal error.
-// The pair must stay as it is until the playback is stopped.
-void open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
+// The pair must stay as it is until the playback is stopped. false when the device refused a
+// buffer (it is taken as gone: see wave_device_lost).
+bool open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
 // The same with the reading's own clips and the lead-in of the settings.
-void open_wave_output(PlaybackMode mode);
+bool open_wave_output(PlaybackMode mode);
 // Writes the buffers of the mode to the open device, in order, from each start offset to each
 // length, behind the lead-in; stops at the first absent buffer or refused write.
 void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
@@ -24,13 +25,13 @@ struct WaveItem {
 // Opens the device in the format and queues the buffers in order, as open_wave_output does. A
 // device already open and idle (every buffer back) in that format is not closed and opened
 // again: it takes the buffers as it is; one open in another format, or still playing, is closed
-// first.
-void open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds);
+// first. false when the device refused a buffer.
+bool open_wave_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds);
 
 // The frames of silence a lead-in of `seconds` plays at the rate, rounded to the nearest: none
 // for 0 or less (or no number), and never more than LEAD_IN_MAXIMUM seconds' worth. The lead-in
 // goes on LEAD_IN_HEADER in front of the first buffer, only when that buffer is present; its
-// notice ends nothing but a playback whose buffers the device refused.
+// notice ends nothing.
 int64_t lead_in_frames(double seconds, int sample_rate);
 const double LEAD_IN_MAXIMUM = 2.0;
 
@@ -56,6 +57,15 @@ bool play_chime(const uint8_t* pcm, uint32_t bytes, int sample_rate);
 bool accept_wave_notice(int header);
 // Buffers of the current playback still on the device (written, notice not yet accepted).
 int wave_buffers_pending();
+
+// A device that stops answering. Every buffer written arms a watch on the main window's timer
+// TIMER_WAVE_WATCH for the time everything on the device plays plus WAVE_WATCH_MARGIN_MS, and
+// every notice arms it again for what is left; a stop ends it. A notice that has not come by
+// then never will: the device has gone (unplugged, its sound server stopped).
+enum { WAVE_WATCH_MARGIN_MS = 3000 };
+// At the watch's expiry: true when buffers are still on the device past their time (the device
+// has stopped answering); false when nothing is pending.
+bool wave_output_overdue();
 
 // Start-up state (tests).
 void reset_wave_output();

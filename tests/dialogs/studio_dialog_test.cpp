@@ -25,6 +25,7 @@
 #include "dialogs/studio_dialog.h"
 #include "platform/files.h"
 #include "platform/folder_browser.h"
+#include "platform/headless/clock.h"
 #include "platform/headless/controls.h"
 #include "platform/headless/message_box.h"
 #include "platform/headless/wave_device.h"
@@ -250,6 +251,45 @@ TEST_F(StudioWindow, TakesThatAreNotKeptSilenceClippingAMinuteAndRetry)
     EXPECT_EQ(text(STUDIO_TIME), u8("60.0 秒"));
     EXPECT_EQ(last_box(), u8("録音が60秒になったので止めました。"));
     EXPECT_TRUE(control(STUDIO_ACCEPT).enabled);
+}
+
+// An input that stops giving samples without reporting an error (a microphone unplugged, its
+// sound server gone) ends the take as a failed one does: the recording stops, the part recorded
+// is kept for review, and the player is told once.
+TEST_F(StudioWindow, AnInputThatGivesNothingForTwoSecondsEndsTheTake)
+{
+    struct {
+        uint32_t silent_ms;
+        bool stopped;
+    } cases[] = {
+        {1900, false},  // a device late with a buffer or two still records
+        {2000, false},
+        {2001, true},
+        {60000, true},  // the window's thread was held up: a minute passed without a tick
+    };
+    for (const auto& c : cases) {
+        studio_dialog_init(DIALOG);
+        new_voice("v" + std::to_string(c.silent_ms));
+        const size_t boxes = headless_shown_boxes().size();
+        headless_set_tick(10000, 0);
+        press(STUDIO_RECORD);
+        headless_wave_input_feed(spoken(44100, 0.1, 0.5, 0.1));
+        headless_set_tick(10700, 0);
+        studio_dialog_tick(DIALOG);
+        headless_set_tick(10700 + c.silent_ms, 0);
+        studio_dialog_tick(DIALOG);
+        EXPECT_EQ(studio_recording(), !c.stopped) << c.silent_ms;
+        EXPECT_EQ(headless_wave_input_open(), !c.stopped) << c.silent_ms;
+        if (c.stopped) {
+            EXPECT_EQ(headless_shown_boxes().size(), boxes + 1) << c.silent_ms;
+            EXPECT_EQ(last_box(), u8("録音の機器が止まったので、録音を止めました。")) << c.silent_ms;
+            EXPECT_TRUE(control(STUDIO_ACCEPT).enabled) << c.silent_ms;
+        } else {
+            EXPECT_EQ(headless_shown_boxes().size(), boxes) << c.silent_ms;
+            press(STUDIO_RECORD);
+        }
+        reset_studio();
+    }
 }
 
 // Regression: after 採用 the time and the clipping warning of the take stayed beside the next verse.

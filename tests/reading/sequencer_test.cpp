@@ -539,11 +539,14 @@ TEST(Sequencer, StepThatCannotPlayBothVersesEndsStopped)
         const char* missing_file;  // deleted from the voice, or null
         bool refuse_writes;
         std::vector<ClipId> played;
+        const char* box;  // the one message shown
         const char* why;
     } cases[] = {
-        {"tv_007_1.ogg", false, {{0, 2}}, "no upper verse: the lower one plays, its notice ends the step"},
-        {"tv_000_2.ogg", false, {}, "no lower verse: nothing is queued"},
-        {nullptr, true, {}, "the device refuses the writes"},
+        {"tv_007_1.ogg", false, {{0, 2}}, "oggファイルの読み込み失敗",
+         "no upper verse: the lower one plays, its notice ends the step"},
+        {"tv_000_2.ogg", false, {}, "oggファイルの読み込み失敗", "no lower verse: nothing is queued"},
+        {nullptr, true, {}, "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。",
+         "the device refuses the writes: it has gone, and the player is told"},
     };
     for (auto& c : cases) {
         start_game("seq-missing");
@@ -553,12 +556,8 @@ TEST(Sequencer, StepThatCannotPlayBothVersesEndsStopped)
         headless_wave_fail_write(c.refuse_writes);
         press_read();
         EXPECT_TRUE(fire_timer(TIMER_START_DELAY)) << c.why;
-        if (c.missing_file) {
-            ASSERT_EQ(headless_shown_boxes().size(), 1u) << c.why;
-            EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8("oggファイルの読み込み失敗")) << c.why;
-        } else {
-            EXPECT_TRUE(headless_shown_boxes().empty()) << c.why;
-        }
+        ASSERT_EQ(headless_shown_boxes().size(), 1u) << c.why;
+        EXPECT_EQ(u8(headless_shown_boxes()[0].text), u8(c.box)) << c.why;
         EXPECT_EQ(describe(clips_written()), describe(c.played)) << c.why;
         play_wave_to_end();
         // Ended as a press of "中断" would end it: the upper verse was not heard.

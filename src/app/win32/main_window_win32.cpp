@@ -264,7 +264,9 @@ static INT_PTR handle_message(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_TIMER:
-        if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY || wparam == TIMER_MEMORISATION) on_timer((int)wparam);
+        if (wparam == TIMER_AUTO_READ || wparam == TIMER_START_DELAY || wparam == TIMER_MEMORISATION ||
+            wparam == TIMER_WAVE_WATCH)
+            on_timer((int)wparam);
         return FALSE;
     case WM_APPCOMMAND:
         return on_app_command(window, wparam, lparam) ? TRUE : FALSE;
