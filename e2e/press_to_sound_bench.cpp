@@ -1,12 +1,13 @@
 // hinarekota_program_bench: how long a player waits, in the real program under Wine, from a
 // press of the read button (the click sent by xdotool) to the first sound the program hands to
-// the sound system (the first sample written to the captured device's file). Once on a cache
-// miss and once on a hit. The start-up prepares the first step's clips (here of position 50), so
-// the first press after it is a hit; for a miss, the cards are shuffled first (a new game: the
-// prelude and a new first card), and the first press decodes both clips within it. The hit is a
-// press after a completed step, which has prepared the pair already and left the device open and
-// idle: that press writes on into the first capture file, which the idle device fills with
-// silence meanwhile (see CaptureWatch). The start delay is set to 0 so that it does not count.
+// the sound system (the first sample written to the captured device's file). Three presses a
+// run: a true miss, a click at once after a shuffle (a new game: the prelude and a new first
+// card), which waits while the shuffle prepares the new first step; a hit, a press after a
+// completed step, which has prepared the next pair and left the device open and idle, so that
+// the press writes on into the first capture file, which the idle device fills with silence
+// meanwhile (see CaptureWatch); and a press 200 ms after a second shuffle, which has prepared the
+// step at once and should be as quick as the hit. The start delay is set to 0 so that it does
+// not count.
 //
 // Beside it, run by run in turn, the same two clicks on a reference program that does the least
 // a Windows program can (bench/press_reference.c: a click opens the device and writes a ready
@@ -148,7 +149,7 @@ static double quantile(std::vector<double> ms, double fraction)
 
 static void print_figure(const char* label, const std::vector<double>& ms)
 {
-    printf("%-50s best %7.1f ms   median %7.1f ms   (%zu runs)\n", label, quantile(ms, 0), quantile(ms, 0.5),
+    printf("%-58s best %7.1f ms   median %7.1f ms   (%zu runs)\n", label, quantile(ms, 0), quantile(ms, 0.5),
            ms.size());
 }
 
@@ -157,14 +158,17 @@ static void print_difference(const char* label, const std::vector<double>& a, co
 {
     std::vector<double> d;
     for (size_t i = 0; i < a.size() && i < b.size(); i++) d.push_back(a[i] - b[i]);
-    printf("%-50s median %+6.1f ms   middle half %+.1f to %+.1f ms\n", label, quantile(d, 0.5), quantile(d, 0.25),
+    printf("%-72s median %+6.1f ms   middle half %+.1f to %+.1f ms\n", label, quantile(d, 0.5), quantile(d, 0.25),
            quantile(d, 0.75));
 }
 
-// The two presses of one run of a program.
+// The presses of one run of a program (the reference makes two).
 struct Run {
-    PressTimes first, second;
-    bool ok() const { return first.sounding >= 0 && second.sounding >= 0; }
+    PressTimes first, second, third;
+    bool ok(int presses) const
+    {
+        return first.sounding >= 0 && second.sounding >= 0 && (presses < 3 || third.sounding >= 0);
+    }
 };
 
 // Waits for the step to end (the title changes from `before`), then lets its end settle.
@@ -175,7 +179,26 @@ static bool step_done(const std::string& window, const std::string& before)
     return done;
 }
 
-// The program: a shuffle, a press on a cache miss, a completed step, a press on a hit.
+// メニュ(&F) > シャッフル(&S) and Yes to the question; true once the question has gone, which is
+// the moment the shuffle is made (it prepares the new game's first step before it takes the next
+// message). The question's window is watched, not the time the key was typed: Wine's message box
+// under the test display takes up to 2 s to act on a typed key.
+static bool shuffle(const std::string& window)
+{
+    press_keys(window, {"alt+f", "s"});
+    std::string box = wait_for_message_box("", "札をシャッフルし、最初から読み直してよろしいですか？");
+    if (box.empty()) return false;
+    std::string caption = exact_name(window_title(box));
+    press_keys(box, {"y"});
+    return wait_until([&] {
+        std::vector<std::string> shown = visible_windows(caption);
+        return std::find(shown.begin(), shown.end(), box) == shown.end();
+    }, WINDOW_WAIT);
+}
+
+// The program: a press at once after a shuffle (a true miss: it waits for the new game's first
+// step to be prepared), a completed step, a press on a hit, a completed step, and a press 200 ms
+// after a second shuffle (prepared at once by the shuffle, so it should be a hit).
 static Run program_run(const fs::path& root)
 {
     TestFolder folder = make_folder_at(root);
@@ -188,23 +211,22 @@ static Run program_run(const fs::path& root)
     if (program.window.empty()) return run;
     // Let the start-up settle, so that the press does not wait for it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    // メニュ(&F) > シャッフル(&S), and Yes to the question.
-    press_keys(program.window, {"alt+f", "s"});
-    std::string box = wait_for_message_box("", "札をシャッフルし、最初から読み直してよろしいですか？");
-    if (box.empty()) return run;
-    press_keys(box, {"y"});
+    // The true miss: a click as soon as the question has gone, while the shuffle prepares.
+    if (!shuffle(program.window)) return run;
+    fs::path capture = folder.audio / "capture.wav";
+    run.first = press_to_sound(program.window, capture);
+    // The device stays open and idle after each step, so the later presses write on in the
+    // first file. Every step's lower verse is of the same sound as the first press's (the
+    // prelude's), with the same silence before its tone.
     expect_title_becomes(program.window, main_title(0, 100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!step_done(program.window, main_title(0, 100))) return run;
+    fs::path next = folder.audio / "capture.wav.0001";
+    double lead = leading_silence_ms(capture);
     std::string title = window_title(program.window);
-    run.first = press_to_sound(program.window, folder.audio / "capture.wav");
-    // The step done, the next pair is prepared before the title shows the new position.
-    // The device stays open and idle after the step, so the second press writes on in the first
-    // file. Its lower verse is of the same sound as the first press's (the prelude's), with the
-    // same silence before its tone.
-    if (step_done(program.window, title)) {
-        fs::path first = folder.audio / "capture.wav";
-        run.second = press_to_sound(program.window, folder.audio / "capture.wav.0001", first, leading_silence_ms(first));
-    }
+    run.second = press_to_sound(program.window, next, capture, lead);
+    if (!step_done(program.window, title) || !shuffle(program.window)) return run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.third = press_to_sound(program.window, next, capture, lead);
     end_wine_session();
     fs::remove_all(folder.root);
     return run;
@@ -245,38 +267,44 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     int runs = argc > 1 ? atoi(argv[1]) : 20;
-    std::vector<double> miss, hit, first, second, opened, clicked;
+    std::vector<double> miss, hit, shuffled, first, second, opened, clicked;
     for (int i = 0; i < runs && !harness_failed(); i++) {
         // The two programs take turns, so that a slow spell of the machine falls on both.
         Run program = program_run(e2e_work_dir() / ("program-" + std::to_string(i)));
         Run reference = reference_run(e2e_work_dir() / ("reference-" + std::to_string(i)));
-        if (!program.ok() || !reference.ok()) {
-            fprintf(stderr, "run %d: no sound after a press of the %s\n", i + 1, program.ok() ? "reference" : "program");
+        if (!program.ok(3) || !reference.ok(2)) {
+            fprintf(stderr, "run %d: no sound after a press of the %s\n", i + 1,
+                    program.ok(3) ? "reference" : "program");
             return 1;
         }
-        printf("run %2d: program miss %6.1f ms, hit %6.1f ms;  reference first %6.1f ms, second %6.1f ms\n", i + 1,
-               program.first.sounding, program.second.sounding, reference.first.sounding, reference.second.sounding);
+        printf("run %2d: program miss %6.1f ms, hit %6.1f ms, after a shuffle %6.1f ms;  reference first %6.1f ms, "
+               "second %6.1f ms\n",
+               i + 1, program.first.sounding, program.second.sounding, program.third.sounding,
+               reference.first.sounding, reference.second.sounding);
         fflush(stdout);
         miss.push_back(program.first.sounding);
         hit.push_back(program.second.sounding);
+        shuffled.push_back(program.third.sounding);
         first.push_back(reference.first.sounding);
         second.push_back(reference.second.sounding);
         opened.push_back(program.first.opened);
-        clicked.push_back(program.first.clicked);
         clicked.push_back(program.second.clicked);
+        clicked.push_back(program.third.clicked);
     }
     if (harness_failed() || miss.empty()) return 1;
     printf("\n== press to first sound\n");
-    print_figure("program, cache miss (first press after a shuffle)", miss);
-    print_figure("program, cache hit (after a step)", hit);
+    print_figure("program, press 200 ms after a shuffle", shuffled);
+    print_figure("program, press after a step", hit);
+    print_figure("program, true miss (a press at once after a shuffle)", miss);
     print_figure("reference, first click", first);
     print_figure("reference, second click (after its sound)", second);
     printf("\n== run by run\n");
-    print_difference("program hit - reference second (target <= -3 ms)", hit, second);
-    print_difference("program miss - program hit (target <= 10 ms)", miss, hit);
-    print_difference("program miss - reference first", miss, first);
+    print_difference("program after a shuffle - program after a step (target within 1 ms)", shuffled, hit);
+    print_difference("program after a step - reference second (target <= -3 ms)", hit, second);
+    print_difference("program true miss - program after a step (for scale)", miss, hit);
+    print_difference("program true miss - reference first", miss, first);
     printf("\n-- of which:\n");
-    print_figure("  program: press to the device opened, cache miss", opened);
+    print_figure("  program: press to the device opened, true miss", opened);
     print_figure("  xdotool's whole run (the click, then 100 ms)", clicked);
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the real program under Wine: from a press of the read button (a click sent with
 # xdotool) to the first sample the program's sound reaches the sound system with (the first
-# bytes in the file of the captured ALSA device), on a cache miss (the first press after the
-# start) and on a hit (a press after a completed step). The voice is one of 201 clips of about
+# bytes in the file of the captured ALSA device): a press 200 ms after a shuffle (target: within
+# 1 ms of the hit), a hit (a press after a completed step), and for scale a true miss (a press
+# at once after a shuffle, which waits while the new game's first step is prepared). The voice is one of 201 clips of about
 # 4 s at 44.1 kHz mono, as real recordings are, made once into build/bench-data/program-voice
 # with sox and oggenc. BUTTON_TO_READ is 0, so the start delay does not count.
 #

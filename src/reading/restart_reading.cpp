@@ -19,7 +19,8 @@ int restart_reading()
     std::string order = shuffled_order_file();
     bool written = write_user_file(g_app_paths.order_path, order);
 
-    stop_wave_output();
+    // Whatever plays ends; a device left open and idle by the last step stays so for the new game.
+    stop_playback_keeping_idle_device();
     g_reading_position = 0;
     // A new game: the cards drawn in random reading start again too.
     clear_random_draws();

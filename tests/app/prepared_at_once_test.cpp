@@ -91,13 +91,10 @@ struct Change {
     std::vector<ClipId> next_step;  // what the press after it reads
 };
 
-}  // namespace
-
-// Seen: after a shuffle, a move or any other change of what the next step reads, the press
-// decoded and processed both verses before the first sample went out.
-TEST(PreparedAtOnce, AfterEachChangeTheNextPressDecodesNothing)
+// The changes of what the next step reads, made after a step.
+std::vector<Change> changes_after_a_step()
 {
-    const Change changes[] = {
+    return {
         {"a shuffle",
          [] {
              headless_queue_answer(ANSWER_YES);
@@ -125,7 +122,15 @@ TEST(PreparedAtOnce, AfterEachChangeTheNextPressDecodesNothing)
          },
          {{7, 2}, {55, 1}}},
     };
-    for (const Change& change : changes) {
+}
+
+}  // namespace
+
+// Seen: after a shuffle, a move or any other change of what the next step reads, the press
+// decoded and processed both verses before the first sample went out.
+TEST(PreparedAtOnce, AfterEachChangeTheNextPressDecodesNothing)
+{
+    for (const Change& change : changes_after_a_step()) {
         SCOPED_TRACE(change.name);
         read_one_step("prepared-at-once");
         change.make();
@@ -135,6 +140,21 @@ TEST(PreparedAtOnce, AfterEachChangeTheNextPressDecodesNothing)
         if (!change.next_step.empty()) {
             EXPECT_EQ(played, describe(change.next_step));
         }
+    }
+}
+
+// After each change the press plays on the device the last step left open and idle: a wireless
+// speaker keeps its link, and the press spends no time opening the device again.
+TEST(PreparedAtOnce, AfterEachChangeThePressPlaysOnTheDeviceLeftOpen)
+{
+    for (const Change& change : changes_after_a_step()) {
+        SCOPED_TRACE(change.name);
+        read_one_step("device-left-open");
+        change.make();
+        press_read();
+        on_timer(TIMER_START_DELAY);
+        EXPECT_EQ(headless_wave_opens(), 1);
+        EXPECT_EQ(headless_wave_closes(), 0);
     }
 }
 
