@@ -47,7 +47,8 @@ int restart_reading()
 
 int restart_same_order()
 {
-    stop_wave_output();
+    // Whatever plays ends; a device left open and idle by the last step stays so.
+    stop_playback_keeping_idle_device();
     g_reading_position = 0;
     clear_random_draws();
     set_read_button_text("詠む");

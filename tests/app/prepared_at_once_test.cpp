@@ -101,6 +101,12 @@ std::vector<Change> changes_after_a_step()
              on_command(COMMAND_SHUFFLE, 0);
          },
          {}},
+        {"同じ順番で最初から",
+         [] {
+             headless_queue_answer(ANSWER_YES);
+             on_command(COMMAND_SAME_ORDER, 0);
+         },
+         {{0, 2}, {7, 1}}},
         {"a move (the card read next)", [] { move_to(3, ANSWER_NO); }, {{55, 2}, {3, 1}}},
         {"a move (the card read last)", [] { move_to(55, ANSWER_YES); }, {{55, 2}, {3, 1}}},
         {"a move forward in an adjustment window",

@@ -28,7 +28,6 @@
 #include "reading/playback_state.h"
 #include "reading/reading_activity.h"
 #include "reading/reading_clips.h"
-#include "reading/restart_reading.h"
 #include "reading/sequencer.h"
 #include "reading/trial_reading.h"
 #include "reading/wave_output.h"
@@ -137,7 +136,8 @@ TEST(Sequencer, ManualGameReadsEachPairOnceAndThenStops)
 // After a completed step the device stays open and idle. Every other sound (a try, a verse read
 // again, a preview, the memorisation chime) closes it first and opens the device for itself, and
 // ends with its own notices: none waits for a notice of the idle device, and none of the step's
-// notices is taken for its own. A shuffle closes it too.
+// notices is taken for its own. (A shuffle leaves it open: see the tests of what a change
+// prepares at once.)
 TEST(Sequencer, EverySoundButTheNextStepClosesTheIdleDeviceAndEndsWithItsOwnNotices)
 {
     struct {
@@ -149,7 +149,6 @@ TEST(Sequencer, EverySoundButTheNextStepClosesTheIdleDeviceAndEndsWithItsOwnNoti
         {"もう一度", 1, ReadingAgain},
         {"an adjustment window's ♪", 1, PreviewKaminoku},
         {"the memorisation chime", 1, Chime},
-        {"シャッフル", 0, Idle},
     };
     for (auto& c : cases) {
         start_game("seq-idle-others");
@@ -164,7 +163,6 @@ TEST(Sequencer, EverySoundButTheNextStepClosesTheIdleDeviceAndEndsWithItsOwnNoti
         if (what == "試す") try_reading_settings(g_settings);
         else if (what == "もう一度") read_again();
         else if (what == "an adjustment window's ♪") press_preview(false);
-        else if (what == "シャッフル") restart_reading();
         else play_chime(memorisation_chime().data(), (uint32_t)memorisation_chime().size(), CHIME_RATE);
 
         EXPECT_EQ(headless_wave_closes(), 1) << c.what << ": the idle device was not closed first";
