@@ -23,7 +23,7 @@ typedef ProgramTest LostDevice;
 enum { RATE = 22050 };
 
 static const char STOPPED_TEXT[] =
-    "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。";
+    "音が止まりました。音の出る機器を確かめてください。\r\n次に「詠む」を押すと、同じところを初めから詠み直します。";
 
 // A JACK server of the test's own (the dummy driver, on its own clock at the test voice's rate),
 // which the test stops and starts again. Servers starting at the same moment spoil each other's

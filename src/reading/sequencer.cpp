@@ -339,7 +339,7 @@ void on_wave_done(int header)
 // What the player is told when the sound stops in a step, and in a preview, a try, もう一度 or
 // the studio's 試聴.
 static const char STEP_SOUND_STOPPED[] =
-    "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。";
+    "音が止まりました。音の出る機器を確かめてください。\r\n次に「詠む」を押すと、同じところを初めから詠み直します。";
 static const char SOUND_STOPPED[] = "音が止まりました。音の出る機器を確かめてください。";
 
 void wave_device_lost()

@@ -30,7 +30,7 @@
 #include "support/test_support.h"
 #include "support/test_voice.h"
 
-static const char STEP_BOX[] = "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。";
+static const char STEP_BOX[] = "音が止まりました。音の出る機器を確かめてください。\r\n次に「詠む」を押すと、同じところを初めから詠み直します。";
 static const char SHORT_BOX[] = "音が止まりました。音の出る機器を確かめてください。";
 
 // A fresh three-card game at position 0, the verses played at the press (no start delay).

@@ -543,7 +543,7 @@ TEST(Sequencer, StepThatCannotPlayBothVersesEndsStopped)
         {"tv_007_1.ogg", false, {{0, 2}}, "oggファイルの読み込み失敗",
          "no upper verse: the lower one plays, its notice ends the step"},
         {"tv_000_2.ogg", false, {}, "oggファイルの読み込み失敗", "no lower verse: nothing is queued"},
-        {nullptr, true, {}, "音が止まりました。音の出る機器を確かめてください。\r\n次に詠むときは、下の句から詠み直します。",
+        {nullptr, true, {}, "音が止まりました。音の出る機器を確かめてください。\r\n次に「詠む」を押すと、同じところを初めから詠み直します。",
          "the device refuses the writes: it has gone, and the player is told"},
     };
     for (auto& c : cases) {
