@@ -154,6 +154,21 @@ std::vector<std::string> wine_environment()
             "XDG_RUNTIME_DIR=", "PULSE_SERVER="};
 }
 
+// Wine's start of a process now and then fails before the program runs: it finds the page it
+// shares with the wineserver taken ("failed to map the shared user data"). It says so at once,
+// within the first second, and the process ends; such a start is made again, with a fresh log.
+static bool start_failed(const TestFolder& folder, Program& program)
+{
+    const fs::path log = folder.root / "wine.log";
+    bool failed = false;
+    wait_until([&] { return failed = read_file(log).find("failed to map the shared user data") != std::string::npos; },
+               1.0);
+    if (!failed) return false;
+    wait_for_exit(program, 10);
+    fs::rename(log, folder.root / ("wine-failed-start-" + std::to_string(program.pid) + ".log"));
+    return true;
+}
+
 Program start_program(const TestFolder& folder, const std::string& exe)
 {
     // The ALSA file plugin writes what the program plays into a WAV file and passes it on to a
@@ -177,10 +192,14 @@ Program start_program(const TestFolder& folder, const std::string& exe)
     std::vector<std::string> env = wine_environment();
     env.push_back("ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + conf.string());
     Program program;
-    program.pid = start_tool({"wine", (folder.program / exe).string()}, env,
-                             (folder.root / "wine.log").string());
-    EXPECT_GT(program.pid, 0) << "cannot start wine";
-    if (program.pid > 0) g_started.push_back(program.pid);
+    for (int start = 0; start < 3; start++) {
+        program.pid = start_tool({"wine", (folder.program / exe).string()}, env, (folder.root / "wine.log").string());
+        EXPECT_GT(program.pid, 0) << "cannot start wine";
+        if (program.pid <= 0) return program;
+        g_started.push_back(program.pid);
+        if (!start_failed(folder, program)) break;
+        program = Program();
+    }
     return program;
 }
 

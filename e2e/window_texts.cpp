@@ -118,16 +118,16 @@ std::vector<ListItem> list_items(const WindowTexts& window, int id)
 
 bool choose_list_item(int id, long long data)
 {
-    std::vector<std::string> env = wine_environment();
-    return run_tool({"wine", E2E_WINDOW_TEXTS_EXE, "--choose-list-item", std::to_string(id), std::to_string(data)}, env)
-               .status == 0;
+    // Started again when Wine died before the helper ran, as every reading of the windows is.
+    ToolResult r = run_window_texts({"--choose-list-item", std::to_string(id), std::to_string(data)});
+    fputs(r.errors.c_str(), stderr);
+    return r.status == 0;
 }
 
 AppCommandAnswer send_app_command(int id, int command, bool to_window)
 {
-    std::vector<std::string> env = wine_environment();
     const char* option = to_window ? "--window-app-command" : "--app-command";
-    int status = run_tool({"wine", E2E_WINDOW_TEXTS_EXE, option, std::to_string(id), std::to_string(command)}, env).status;
+    int status = run_window_texts({option, std::to_string(id), std::to_string(command)}).status;
     return status == 0 ? APP_COMMAND_ANSWERED : status == 2 ? APP_COMMAND_UNANSWERED : APP_COMMAND_NO_CONTROL;
 }
 
