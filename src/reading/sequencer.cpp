@@ -261,7 +261,8 @@ void on_timer(int id)
         memorisation_timer_tick();
     } else if (id == TIMER_WAVE_WATCH) {
         kill_timer(TIMER_WAVE_WATCH);
-        if (wave_output_overdue()) wave_device_lost();
+        // Buffers still on the device past their time: it has stopped answering.
+        if (wave_buffers_pending() > 0) wave_device_lost();
     } else if (id == TIMER_START_DELAY) {
         kill_timer(TIMER_START_DELAY);
         // An expiry that outlived its step (stopped meanwhile) starts nothing.
@@ -270,28 +271,13 @@ void on_timer(int id)
     }
 }
 
-// A playback whose lead-in went out and none of its verses: a step ends as a stop does (its pair
-// is read again at the next press), anything else as its last verse would end it.
-static void end_lead_in_alone()
-{
-    if (g_playback_state == ReadingSimonoku || g_playback_state == ReadingKaminoku) {
-        stop_step();
-        return;
-    }
-    stop_wave_output();
-    prepare_changes_left();
-}
-
 void on_wave_done(int header)
 {
     // Buffers returned by the reset of a stopped playback belong to no step.
     if (!accept_wave_notice(header)) return;
-    // The lead-in's silence ends nothing: its verses follow. Only when the device refused every
-    // one of them does its notice end the playback, which no other notice would end.
-    if (header == LEAD_IN_HEADER) {
-        if (wave_buffers_pending() == 0) end_lead_in_alone();
-        return;
-    }
+    // The lead-in's silence ends nothing: its verses follow (a device that refused them has
+    // been taken as gone already).
+    if (header == LEAD_IN_HEADER) return;
     // The memorisation timer's chime is no verse: its end only closes the device and lets the
     // timer go on.
     if (header == CHIME_HEADER) {

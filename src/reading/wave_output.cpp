@@ -130,7 +130,7 @@ static bool queue_each(const PcmFormat& format, const WaveItem* items, int count
     return true;
 }
 
-// Writes the buffers to the open device in order behind the lead-in (see queue_buffers); false
+// Writes the buffers to the open device in order behind the lead-in (see open_wave_output); false
 // when the device refused one.
 static bool queue_items(const PcmFormat& format, const WaveItem* items, int count, double lead_in_seconds)
 {
@@ -199,12 +199,6 @@ bool open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_se
 
 bool open_wave_output(PlaybackMode mode) { return open_wave_output(g_live_pair, mode, g_settings.lead_in_silence); }
 
-void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds)
-{
-    WaveItem items[2];
-    queue_items(pair.device_format, items, mode_items(pair, mode, items), lead_in_seconds);
-}
-
 void stop_wave_output()
 {
     g_playback_state = Idle;
@@ -254,7 +248,5 @@ bool accept_wave_notice(int)
     arm_watch();
     return true;
 }
-
-bool wave_output_overdue() { return g_pending > 0; }
 
 int wave_buffers_pending() { return g_pending; }

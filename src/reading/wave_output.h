@@ -13,9 +13,6 @@
 bool open_wave_output(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
 // The same with the reading's own clips and the lead-in of the settings.
 bool open_wave_output(PlaybackMode mode);
-// Writes the buffers of the mode to the open device, in order, from each start offset to each
-// length, behind the lead-in; stops at the first absent buffer or refused write.
-void queue_buffers(const ClipPair& pair, PlaybackMode mode, double lead_in_seconds);
 
 // A buffer to play and the header that carries it.
 struct WaveItem {
@@ -63,9 +60,6 @@ int wave_buffers_pending();
 // every notice arms it again for what is left; a stop ends it. A notice that has not come by
 // then never will: the device has gone (unplugged, its sound server stopped).
 enum { WAVE_WATCH_MARGIN_MS = 3000 };
-// At the watch's expiry: true when buffers are still on the device past their time (the device
-// has stopped answering); false when nothing is pending.
-bool wave_output_overdue();
 
 // Start-up state (tests).
 void reset_wave_output();

@@ -180,8 +180,8 @@ TEST(LeadIn, ItsNoticeEndsNothing)
     EXPECT_FALSE(wave_device_is_open());
 }
 
-// When the device takes the lead-in and refuses the verse behind it, only the lead-in's notice
-// comes: it ends the playback, which would otherwise wait for a notice that never comes.
+// When the device takes the lead-in and refuses the verse behind it, the device is taken as gone
+// at once: the playback ends, and the lead-in's late notice waits for nothing.
 TEST(LeadIn, ALeadInWithoutItsVersesEndsThePlaybackAtItsNotice)
 {
     for (const PathCase& c : PATHS) {
